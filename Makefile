@@ -1,0 +1,23 @@
+# The two commands of the README: `make demo` runs the sample board, `make test` passes the tests.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all build test demo install clean
+
+all: build
+
+build:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+demo: build
+	examples/demo $(BUILD)/bin
+
+install: build
+	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,24 @@
+// Faults the programs do not test for: the run ends at once with a line that names the fault,
+// exit status 255 and no clean-up. Thrown as a typed exception that main() catches.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct Fault : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Ends the program with exit status `status` after the clean-up its caller has done. Thrown by the
+// routines that "end the program" (finish_run, the usage texts) and caught once in main().
+struct ProgramEnd {
+  int status;
+};
+
+constexpr int kFaultExitStatus = 255;
+
+[[noreturn]] void fault(std::string message);
+
+// A fault from a system call: "<what> <name>: <strerror(errno)>", errno read at the call.
+[[noreturn]] void system_fault(std::string_view what, std::string_view name);

@@ -1,0 +1,44 @@
+// Rewrites an existing file safely: the new content goes to a temporary file beside the file
+// (beside its real target when it is a symbolic link), is flushed to disk, takes the old file's
+// permissions and is renamed over it, so a fault or a kill leaves either the old or the new
+// complete file. When the new content equals the old, the file is not touched at all.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+class FileRewrite {
+ public:
+  // Starts a rewrite of an existing file; a file that cannot be opened is a Fault.
+  explicit FileRewrite(std::string_view dos_name);
+  ~FileRewrite();  // without commit(), the old file stays and the temporary file is removed
+  FileRewrite(const FileRewrite&) = delete;
+  FileRewrite& operator=(const FileRewrite&) = delete;
+
+  void write(std::string_view bytes);
+  // The text followed by CR LF.
+  void write_line(std::string_view text);
+  // Puts the new content in place (or leaves the file alone when nothing changed).
+  void commit();
+  // After commit(): whether the file's content changed.
+  bool changed() const { return changed_; }
+
+ private:
+  void start_temporary();
+  void flush();
+  std::string name_;
+  std::string target_;     // the real file on the host
+  std::string temporary_;  // the temporary file beside it, once one was needed
+  int original_fd_ = -1;
+  int temporary_fd_ = -1;
+  std::uint64_t matched_ = 0;  // bytes written so far that equal the old content
+  std::string compare_;        // old content read ahead for the comparison
+  std::string buffer_;
+  bool changed_ = false;
+  bool committed_ = false;
+};
+
+}  // namespace dos

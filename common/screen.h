@@ -1,0 +1,61 @@
+// The 80 x 25 text screen model: cells of one byte and one colour attribute, a cursor, the current
+// colours and a text window between two rows inside which output scrolls. Plain data: no terminal
+// here. Rows and columns count from 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct Cell {
+  std::uint8_t byte = ' ';
+  std::uint8_t foreground = 7;  // 0 to 15, +16 blinks
+  std::uint8_t background = 0;  // 0 to 7
+  bool operator==(const Cell&) const = default;
+};
+
+class Screen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+
+  Screen();
+
+  const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  // The bytes of a row, trailing blanks removed.
+  std::string row_text(int row) const;
+  int cursor_row() const { return cursor_row_; }
+  int cursor_column() const { return cursor_column_; }
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  int window_top() const { return window_top_; }
+  int window_bottom() const { return window_bottom_; }
+
+  // Operations, as the programs use them.
+  void clear_screen();  // every cell blank in the current colours; cursor to row 1, column 1
+  void set_window(int top, int bottom);  // cursor to the window's first row, column 1
+  void clear_window();  // the window's rows blank; cursor to its first row, column 1
+  void set_colour(int foreground);       // 0 to 15, +16 blinks
+  void set_background(int background);   // 0 to 7
+  void move_to(int row, int column);     // clamped to the screen
+  // Puts the bytes at the cursor, one cell each (control bytes included: no byte is interpreted);
+  // past column 80 the output goes on at column 1 of the next line.
+  void put(std::string_view bytes);
+  // Ends the line: the cursor goes to column 1 of the next row; at the window's last row the
+  // window scrolls up by one row, its new last row blank.
+  void new_line();
+
+  // Observers for renderers: a count that grows with every change, and the scrolls done.
+  std::uint64_t scrolls() const { return scrolls_; }
+
+ private:
+  void scroll_window();
+  std::array<std::array<Cell, kColumns>, kRows> cells_;
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+  int foreground_ = 7;
+  int background_ = 0;
+  int window_top_ = 1;
+  int window_bottom_ = kRows;
+  std::uint64_t scrolls_ = 0;
+};

@@ -1,0 +1,103 @@
+// Files read and written through the DOS name layer: a buffered line reader, a buffered writer,
+// and a file of fixed-size records. Every error that the programs do not test for is a Fault that
+// names the file and the system error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+// Reads a text file as bytes, line by line. A line ends at LF, with a CR before it removed; the
+// last line may lack its line end. With stop_at_ctrl_z, reading stops at the first Ctrl-Z.
+class LineReader {
+ public:
+  LineReader() = default;
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Opens for reading; false (errno set) when the file cannot be opened.
+  bool open(std::string_view dos_name, bool stop_at_ctrl_z = false);
+  // Opens or raises a Fault "cannot open <name>: <cause>".
+  void open_or_fault(std::string_view dos_name, bool stop_at_ctrl_z = false);
+  // The next line, without its line end; false at the end of the file. A read error is a Fault.
+  bool read_line(std::string& line);
+  // True when no line is left.
+  bool at_end();
+  // The number of the line read last, from 1.
+  std::int64_t line_number() const { return line_number_; }
+  const std::string& name() const { return name_; }
+  void close();
+
+ private:
+  bool fill();
+  int fd_ = -1;
+  std::string name_;
+  bool stop_at_ctrl_z_ = false;
+  bool eof_ = false;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  std::int64_t line_number_ = 0;
+};
+
+// Writes a file through a buffer. Every error (a full disk included) is a Fault naming the file.
+class FileWriter {
+ public:
+  enum class Mode { create, append };
+  FileWriter() = default;
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  // Creates (emptying an existing file) or appends; a file that cannot be opened is a Fault.
+  void open(std::string_view dos_name, Mode mode = Mode::create);
+  void write(std::string_view bytes);
+  // The text followed by CR LF.
+  void write_line(std::string_view text);
+  void flush();
+  // Flushes and forces the data to disk.
+  void sync();
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+  const std::string& name() const { return name_; }
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+  std::string buffer_;
+};
+
+// A random-access file of fixed-size records, numbered from 1, read and written through a cache.
+class RecordFile {
+ public:
+  RecordFile() = default;
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens for reading and writing, creating the file when missing (emptying it when `empty`).
+  void open(std::string_view dos_name, std::size_t record_size, bool empty = false);
+  // The number of whole records in the file.
+  std::int64_t record_count();
+  // Record n into `record` (record_size bytes); false beyond the end of the file.
+  bool read(std::int64_t n, std::string& record);
+  // Writes record n (padded or cut to record_size bytes).
+  void write(std::int64_t n, std::string_view record);
+  void close();
+
+ private:
+  void flush_writes();
+  int fd_ = -1;
+  std::string name_;
+  std::size_t record_size_ = 0;
+  std::int64_t count_ = 0;
+  std::string pending_;  // records appended but not yet written
+  std::int64_t pending_first_ = 0;
+  std::string cache_;
+  std::int64_t cache_first_ = 0;
+  std::int64_t cache_records_ = 0;
+};
+
+}  // namespace dos

@@ -1,0 +1,19 @@
+// pixtal's main line: the start-up screen, the command line, then every phase in its fixed order,
+// the closing cautions and the clean-up.
+#pragma once
+
+#include <string_view>
+
+#include "reporter/run_state.h"
+
+// The whole run for a command tail; returns the exit status (0 normal end, 1 an error the program
+// tests for). A Fault passes out of it (main turns it into exit status 255 without clean-up).
+int run_pixtal(RunState& state, std::string_view command_tail);
+
+// Two empty lines, the two lines in light red, a beep, then finish_run with exit status 1.
+[[noreturn]] void fatal_error(RunState& state, std::string_view first, std::string_view second);
+// Closes every file, deletes the work files, restores the whole-screen window, light cyan on
+// black, cursor at row 24 column 1; then ends the program (throws ProgramEnd{status}).
+[[noreturn]] void finish_run(RunState& state, int status);
+// Deletes PIXTAL.$$1, PIXTAL.$$2 and PIXTAL.$$3, each only if it exists.
+void delete_work_files();

@@ -1,0 +1,59 @@
+// The state of one pixtal run that the phases share: the validated configuration, the list slots,
+// the counts and flags of the scan, the colour codes, the picture table and the console.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "common/console.h"
+#include "reporter/colour_codes.h"
+#include "reporter/picture_table.h"
+
+struct RunSettings {
+  std::string config_name;
+  std::string dir_list_name;
+  std::string report_title;
+  int report_selection = 0;
+  int bar_column = 0;
+  std::string report_subtitle;
+  std::string line_style;
+  std::string colour_style;
+  // gif_dirs are list slots 1 to list_count while the scan runs.
+};
+
+// 100 text slots numbered 1 to 100 and the count of slots in use.
+class ListSlots {
+ public:
+  static constexpr int kSlots = 100;
+  void reset_count() { list_count_ = 0; }
+  void count_up() { ++list_count_; }
+  void count_down() { --list_count_; }
+  int list_count() const { return list_count_; }
+  // Slot n; a slot number outside 1 to 100 is a Fault.
+  std::string& slot(int n);
+  // Empties slots 1 to list_count.
+  void empty_slots();
+
+ private:
+  std::array<std::string, kSlots> slots_;
+  int list_count_ = 0;
+};
+
+struct RunState {
+  explicit RunState(Console& console) : console(console) {}
+
+  Console& console;
+  RunSettings settings;
+  ListSlots list;
+  ColourCodes colour_codes = ColourCodes::ansi();
+  std::int64_t bad_count = 0;
+  bool any_valid = false;
+  bool duplicates_found = false;
+  PictureTable table;
+  std::string lister_program;  // pixlst, found at start-up
+  // The clock of the report headings; tests fix it.
+  std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+};

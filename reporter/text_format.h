@@ -1,0 +1,27 @@
+// The fixed output templates and the number format of the reports, and the date conversions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// "     \" + 36 blanks + "\" + 17 blanks + "###,###,###,###": name in columns 6-43, number 61-75.
+extern const std::string_view listing_template;
+// 10 blanks, name field of 38 (columns 11-48), 12 blanks, number field of 15 (columns 61-75).
+extern const std::string_view summary_template;
+extern const std::string_view count_format;  // "###,###,###"
+
+// A number through a field of "#" and ",": rounded to a whole number (half away from zero),
+// right-aligned, a comma between groups of three digits; a number too wide for the field takes
+// the room it needs.
+std::string format_number(std::string_view field, double value);
+// A text and a number through a template with one name field (\...\) and one number field.
+std::string fill_template(std::string_view pattern, std::string_view text, double value);
+
+// MM/DD/YY to YY/MM/DD and back, after trimming; characters past the end are simply absent.
+std::string to_sortable_date(std::string_view date);
+std::string to_display_date(std::string_view date);
+
+// Leading and trailing blanks (spaces only) removed; trailing only; all blanks removed.
+std::string trim(std::string_view text);
+std::string trim_right(std::string_view text);
+std::string remove_blanks(std::string_view text);
