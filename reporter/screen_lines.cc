@@ -1,0 +1,31 @@
+// Centred lines, the status column and running counts on pixtal's screen.
+#include "reporter/screen_lines.h"
+
+#include <string>
+
+void centre_line(Console& console, std::string_view text) {
+  int room = Screen::kColumns - static_cast<int>(text.size());
+  int blanks = room / 2;
+  // An odd room lies halfway between two whole numbers: the even one is taken.
+  if (room > 0 && room % 2 != 0 && blanks % 2 != 0) ++blanks;
+  if (blanks < 0) blanks = 0;
+  console.print(std::string(static_cast<std::size_t>(blanks), ' '));
+  console.print_line(text);
+}
+
+void move_to_status_column(Console& console) {
+  if (console.column() > kStatusColumn) console.new_line();
+  int blanks = kStatusColumn - console.column();
+  if (blanks > 0) console.print(std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
+void show_count(Console& console, std::int64_t count) {
+  console.move_to(console.row(), kStatusColumn);
+  std::string text = count < 0 ? std::to_string(count) : " " + std::to_string(count);
+  console.print(text + " ");
+}
+
+void show_done(Console& console, std::string_view done_text) {
+  console.move_to(console.row(), kStatusColumn);
+  console.print_line(done_text);
+}

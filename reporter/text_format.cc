@@ -1,0 +1,109 @@
+// The output templates, the number format and the date conversions of the reports.
+#include "reporter/text_format.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+const std::string_view listing_template =
+    "     \\                                    \\                 ###,###,###,###";
+const std::string_view summary_template =
+    "          \\                                    \\            ###,###,###,###";
+const std::string_view count_format = "###,###,###";
+
+namespace {
+
+bool is_number_character(char c) { return c == '#' || c == ','; }
+
+std::string grouped_digits(std::uint64_t magnitude, bool commas) {
+  std::string digits = std::to_string(magnitude);
+  if (!commas) return digits;
+  std::string out;
+  int from_right = static_cast<int>(digits.size());
+  for (char d : digits) {
+    out += d;
+    --from_right;
+    if (from_right > 0 && from_right % 3 == 0) out += ',';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string format_number(std::string_view field, double value) {
+  double rounded = std::round(value);  // halves go away from zero
+  bool negative = rounded < 0;
+  std::uint64_t magnitude = static_cast<std::uint64_t>(std::fabs(rounded));
+  std::string text = grouped_digits(magnitude, field.find(',') != std::string_view::npos);
+  if (negative) text.insert(text.begin(), '-');
+  if (text.size() >= field.size()) return text;  // too wide: takes the room it needs
+  return std::string(field.size() - text.size(), ' ') + text;
+}
+
+std::string fill_template(std::string_view pattern, std::string_view text, double value) {
+  std::string out;
+  std::size_t i = 0;
+  bool name_done = false, number_done = false;
+  while (i < pattern.size()) {
+    char c = pattern[i];
+    if (c == '\\' && !name_done) {
+      std::size_t close = pattern.find('\\', i + 1);
+      std::size_t width = (close == std::string_view::npos ? pattern.size() : close + 1) - i;
+      std::string name(text.substr(0, width));
+      name.resize(width, ' ');
+      out += name;
+      i += width;
+      name_done = true;
+    } else if (c == '#' && !number_done) {
+      std::size_t end = i;
+      while (end < pattern.size() && is_number_character(pattern[end])) ++end;
+      out += format_number(pattern.substr(i, end - i), value);
+      i = end;
+      number_done = true;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string trim(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string trim_right(std::string_view text) {
+  std::size_t last = text.find_last_not_of(' ');
+  if (last == std::string_view::npos) return {};
+  return std::string(text.substr(0, last + 1));
+}
+
+std::string remove_blanks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
+namespace {
+
+// Characters from..to (counted from 1) of a text; those past its end are absent.
+std::string characters(const std::string& text, std::size_t from, std::size_t to) {
+  if (from > text.size()) return {};
+  return text.substr(from - 1, to - from + 1);
+}
+
+}  // namespace
+
+std::string to_sortable_date(std::string_view date) {
+  std::string t = trim(date);
+  return characters(t, 7, 8) + "/" + characters(t, 1, 5);
+}
+
+std::string to_display_date(std::string_view date) {
+  std::string t = trim(date);
+  return characters(t, 4, 8) + "/" + characters(t, 1, 2);
+}
