@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "reporter/report_pair.h"
 #include "reporter/run_state.h"
@@ -18,6 +19,10 @@ struct ReportStats {
   std::array<double, 4> line_counts{};
   std::array<double, 7> resolution_counts{};
 };
+
+// The numeric value of a digits column of a picture record: blanks are skipped, an optional sign,
+// then the digits up to the first other character; 0 when there are none (an all-blank column).
+double column_value(std::string_view column);
 
 void open_report_files(ReportPair& reports);
 void close_report_files(ReportPair& reports);

@@ -1,4 +1,106 @@
-// Placeholder until the report phase is built: does nothing.
+// The report phase: the selected style shown, then the report files with the summary and the
+// listing that the style asks for, the listing in the order of the style's index.
 #include "reporter/reports.h"
 
-void write_reports(RunState&) {}
+#include <cstdlib>
+#include <string>
+
+#include "common/fault.h"
+#include "reporter/report_files.h"
+#include "reporter/report_pair.h"
+#include "reporter/report_styles.h"
+#include "reporter/screen_lines.h"
+#include "reporter/text_format.h"
+
+namespace {
+
+constexpr int kLightRed = 12;
+constexpr int kBrightWhite = 15;
+
+// The listing index of styles 1 to 15; styles 17 to 31 use that of style m - 16.
+constexpr std::string_view kStyleIndexes[] = {
+    "",        "F",           "DateName",   "DateSize",       "DateVerName",    "DateVerSize",
+    "DateHorVerName", "DateHorVerSize", "VerName", "VerSize", "VerDateName",  "VerDateSize",
+    "HorVerName", "HorVerSize", "HorVerDateName", "HorVerDateSize",
+};
+
+void write_listing(RunState& state, ReportPair& reports, int s, std::int64_t n) {
+  const int m = std::abs(s);
+  PictureTable& table = state.table;
+  Console& console = state.console;
+  if (m == 1 || m == 17) {
+    table.set_index("F");
+  } else {
+    const std::string_view index = kStyleIndexes[m > 16 ? m - 16 : m];
+    table.create_index(index);
+    table.set_index(index);
+  }
+  if (s > 0) {
+    table.move_first();
+  } else {
+    table.move_last();
+  }
+  console.new_line();
+  console.print("Creating File Listing Line:");
+  move_to_status_column(console);
+  for (std::int64_t k = 1; k <= n; ++k) {
+    show_count(console, k);
+    const PictureRecord record = table.retrieve();
+    reports.current_colour = state.colour_codes[k % 2 == 1 ? kBrightWhite : kLightRed];
+
+    std::string name = remove_blanks(record.filename);
+    if (name.size() < 9) name.resize(9, ' ');
+    reports.report_coloured_text(name + "GIF  ");
+    reports.report_number(column_value(record.filesize));
+    reports.report_text("  " + to_display_date(record.filedate) + "  ");
+    reports.report_text("[" + remove_blanks(record.horizontal) + "x");
+    reports.report_text(remove_blanks(record.vertical) + "x");
+    reports.report_text(remove_blanks(record.colors) + "]");
+    reports.report_blank_line();
+
+    if (s > 0) {
+      table.move_next();
+    } else {
+      table.move_previous();
+    }
+  }
+  show_done(console, "DONE    ");
+}
+
+}  // namespace
+
+void write_reports(RunState& state) {
+  const int s = state.settings.report_selection;
+  const int m = std::abs(s);
+  if (m > 31) fault("report selection " + std::to_string(s) + " reached the report phase");
+  Console& console = state.console;
+
+  console.print("Report Style Selected: ");
+  console.print(report_style_names[m]);
+  if (s == 0) return;
+  // -16 is made 16 before this phase; either way style 16 has no direction.
+  if (m == 16) {
+    console.new_line();
+  } else {
+    console.print_line(s > 0 ? " Ascending" : " Descending");
+  }
+
+  ReportPair reports;
+  open_report_files(reports);
+  state.table.open_table();
+  const std::int64_t n = state.table.record_count();
+  if (n == 0) {
+    if (m != 16) write_empty_report(state, reports);
+  } else {
+    if (m != 1 && m != 17) state.table.delete_index("F");
+    if (m <= 16) {
+      const ReportStats stats = collect_statistics(state, n);
+      write_summary(state, reports, stats);
+    }
+    if (m != 16) write_listing(state, reports, s, n);
+  }
+  state.table.close_table();
+  close_report_files(reports);
+  console.new_line();
+  console.print_line("Created Report Files PIXTAL and PIXTALG");
+}

@@ -1,0 +1,53 @@
+// The report pair writers: each piece of output goes to the plain file, then to the colour file,
+// which carries `current_colour` in front of coloured text.
+#include "reporter/report_pair.h"
+
+#include <string>
+
+#include "reporter/text_format.h"
+
+void ReportPair::open(std::string_view plain_name, std::string_view colour_name) {
+  plain_.open(plain_name);
+  colour_.open(colour_name);
+}
+
+void ReportPair::close() {
+  plain_.close();
+  colour_.close();
+}
+
+void ReportPair::report_blank_line() {
+  plain_.write_line("");
+  colour_.write_line("");
+}
+
+void ReportPair::report_line(std::string_view text) {
+  plain_.write_line(text);
+  colour_.write(current_colour);
+  colour_.write_line(text);
+}
+
+void ReportPair::report_text(std::string_view text) {
+  plain_.write(text);
+  colour_.write(text);
+}
+
+void ReportPair::report_coloured_text(std::string_view text) {
+  plain_.write(text);
+  colour_.write(current_colour);
+  colour_.write(text);
+}
+
+void ReportPair::report_number(double value) {
+  const std::string number = format_number(count_format, value);
+  plain_.write(number);
+  colour_.write(number);
+}
+
+void ReportPair::report_listing_line(std::string_view text, double value) {
+  report_line(fill_template(listing_template, text, value));
+}
+
+void ReportPair::report_summary_line(std::string_view text, double value) {
+  report_line(fill_template(summary_template, text, value));
+}
