@@ -1,0 +1,174 @@
+// The two configuration files: reading the first one into the run settings and the GIF
+// directories, checking the DIR files of the second one, and every message a check can give.
+#include "reporter/configuration.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "common/dos_files.h"
+#include "common/dos_names.h"
+#include "common/fault.h"
+#include "common/text_files.h"
+#include "reporter/run_sequence.h"
+#include "reporter/screen_lines.h"
+#include "reporter/text_format.h"
+
+namespace {
+
+// The first configuration file as a stream of whole lines and numeric fields: a numeric field
+// may leave the rest of its line to be read as the next field or line.
+class SettingsReader {
+ public:
+  explicit SettingsReader(const std::string& name) : name_(name) { reader_.open_or_fault(name); }
+
+  std::string whole_line() {
+    if (rest_) {
+      std::string line = std::move(*rest_);
+      rest_.reset();
+      return line;
+    }
+    std::string line;
+    if (!reader_.read_line(line)) fault(name_ + " ends before line 7 has been read");
+    return line;
+  }
+
+  // Leading blanks skipped; the field runs to a blank, a comma or the line end; blanks after it
+  // skipped, then one comma or the line end taken with it.
+  int numeric_field() {
+    std::string line = whole_line();
+    std::size_t i = line.find_first_not_of(' ');
+    if (i == std::string::npos) i = line.size();
+    std::size_t end = line.find_first_of(" ,", i);
+    if (end == std::string::npos) end = line.size();
+    std::string field = line.substr(i, end - i);
+    std::size_t next = line.find_first_not_of(' ', end);
+    if (next != std::string::npos) {
+      if (line[next] == ',') ++next;
+      rest_ = line.substr(next);
+    }
+    return to_whole_number(field);
+  }
+
+  bool lines_left() { return rest_.has_value() || !reader_.at_end(); }
+  std::int64_t line_number() const { return reader_.line_number(); }
+
+ private:
+  // Text that does not begin with a number gives 0; a value beyond 16 bits is a fault.
+  int to_whole_number(const std::string& field) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+    double value = 0;
+    bool digits = false;
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9') {
+      value = value * 10 + (field[i++] - '0');
+      digits = true;
+    }
+    if (i < field.size() && field[i] == '.') {
+      double scale = 0.1;
+      for (++i; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i, scale /= 10) {
+        value += (field[i] - '0') * scale;
+        digits = true;
+      }
+    }
+    if (!digits) return 0;
+    if (negative) value = -value;
+    value = std::nearbyint(value);  // halves to the even neighbour
+    if (value < -32768 || value > 32767)
+      fault(name_ + ", line " + std::to_string(line_number()) + ": " + field +
+            " does not fit a whole number from -32768 to 32767");
+    return static_cast<int>(value);
+  }
+
+  std::string name_;
+  dos::LineReader reader_;
+  std::optional<std::string> rest_;
+};
+
+void read_gif_dirs(RunState& state, SettingsReader& reader) {
+  ListSlots& list = state.list;
+  list.reset_count();
+  while (reader.lines_left()) {
+    std::string line = reader.whole_line();
+    if (trim(line).empty()) break;
+    if (list.list_count() == ListSlots::kSlots)
+      fault(state.settings.config_name + ", line " + std::to_string(reader.line_number()) +
+            ": more than 100 GIF directories");
+    list.count_up();
+    list.slot(list.list_count()) = dos::upper_case(line);
+  }
+}
+
+// Every DIR file named before the first empty line must exist.
+void check_dir_files(RunState& state) {
+  dos::LineReader reader;
+  reader.open_or_fault(state.settings.dir_list_name);
+  std::string line;
+  while (reader.read_line(line)) {
+    std::string name = dos::upper_case(trim_right(line));
+    if (name.empty()) break;
+    if (!dos::file_exists(name)) {
+      state.console.bell();
+      state.console.new_line();
+      state.console.bell();
+      fatal_error(state, "ERROR: You specified the PCB DIR file " + name,
+                  "       in the 2nd configuration file, but that DIR file does not exist.");
+    }
+  }
+}
+
+void check_settings(RunState& state) {
+  const RunSettings& s = state.settings;
+  if (state.list.list_count() == 0)
+    fatal_error(state, "ERROR: Either you did not specify any GIF directories or Line 8 of",
+                "       " + s.config_name + " contains only spaces or is blank.");
+  if (s.bar_column < 1 || s.bar_column > 49)
+    fatal_error(state, "ERROR: Line 4 of " + s.config_name + " specifies a '|' placement location",
+                "       that is not in the range from 1-49.  Please correct and retry.");
+  if (s.line_style != "IBM" && s.line_style != "ASCII")
+    fatal_error(state, "ERROR:  Line 6 of " + s.config_name + " specifies an incorrect line",
+                "        type.  It must read IBM or ASCII.");
+  if (s.colour_style != "ANSI" && s.colour_style != "PCB")
+    fatal_error(state, "ERROR: Line 7 of " + s.config_name + " specifies an incorrect color",
+                "       specification.  It must read ANSI or PCB.");
+}
+
+}  // namespace
+
+void read_configuration(RunState& state) {
+  RunSettings& s = state.settings;
+  state.console.print("Attempting to access " + s.config_name + ":");
+  {
+    SettingsReader reader(s.config_name);
+    s.dir_list_name = reader.whole_line();
+    s.report_title = reader.whole_line();
+    s.report_selection = reader.numeric_field();
+    s.bar_column = reader.numeric_field();
+    s.report_subtitle = reader.whole_line();
+    s.line_style = reader.whole_line();
+    s.colour_style = reader.whole_line();
+    s.dir_list_name = dos::upper_case(s.dir_list_name);
+    s.line_style = dos::upper_case(trim(s.line_style));
+    s.colour_style = dos::upper_case(trim(s.colour_style));
+    read_gif_dirs(state, reader);
+  }
+  if (!dos::file_exists(s.dir_list_name))
+    fatal_error(state,
+                "ERROR: " + s.config_name + ", line 1, references the second configuration file",
+                "       " + s.dir_list_name + ", which does not exist in the current directory!");
+  check_dir_files(state);
+  s.report_title = dos::upper_case(trim(s.report_title));
+  s.report_subtitle = trim(s.report_subtitle);
+  move_to_status_column(state.console);
+  state.console.print_line("DONE");
+  check_settings(state);
+}
+
+void check_report_selection(RunState& state) {
+  int& selection = state.settings.report_selection;
+  if (selection < -31 || selection > 31)
+    fatal_error(state, "ERROR: You have an invalid report selection in line 3 of your first",
+                "       configuration file.  It must be a number from -31 to 31.");
+  if (selection == -16) selection = 16;
+}

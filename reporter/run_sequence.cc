@@ -1,0 +1,176 @@
+// pixtal's main line: every phase in its fixed order, from the start-up screen to the clean-up.
+#include "reporter/run_sequence.h"
+
+#include <string>
+
+#include "common/dos_files.h"
+#include "common/dos_names.h"
+#include "common/fault.h"
+#include "reporter/configuration.h"
+#include "reporter/dir_annotation.h"
+#include "reporter/directory_scan.h"
+#include "reporter/duplicate_scan.h"
+#include "reporter/reports.h"
+#include "reporter/screen_lines.h"
+#include "reporter/text_format.h"
+
+namespace {
+
+void delete_if_present(std::string_view name) {
+  if (dos::file_exists(name) && !dos::delete_file(name)) system_fault("cannot delete", name);
+}
+
+void draw_start_up_screen(Console& console) {
+  console.clear_screen();
+  console.new_line();
+  console.set_colour(14);
+  console.set_background(0);
+  console.set_border(0);
+  centre_line(console, "Picture Size Reporter for PCBoard 14.X");
+  console.set_colour(12);
+  centre_line(console, "Version 2.0");
+  centre_line(console, "June 1, 1990");
+  console.new_line();
+  console.set_colour(5);
+  centre_line(console, "Written by the Pixtal Project, 2026");
+  console.new_line();
+  console.set_colour(2);
+  centre_line(console, "The Lantern Room BBS");
+  centre_line(console, "Millbrook Falls, Ohio");
+  centre_line(console, "300/1200/2400/9600 Baud - Online 24 Hours");
+  centre_line(console, "(614) 555-0147");
+  console.set_colour(15);
+  const std::string rule(79, static_cast<char>(205));
+  console.move_to(13, 1);
+  console.print(rule);
+  console.move_to(23, 1);
+  console.print(rule);
+  console.set_window(14, 22);
+  console.clear_window();
+  console.set_colour(3);
+}
+
+void check_command_line(RunState& state, std::string_view command_tail) {
+  std::string name = dos::upper_case(trim(command_tail));
+  state.settings.config_name = name;
+  if (name.empty())
+    fatal_error(state,
+                "Error:  You MUST pass PIXTAL a configuration file at runtime!  Please consult",
+                "        your PIXTAL documentation. ");
+  std::size_t dot = name.find('.');
+  if (dot == std::string::npos) {
+    if (name.size() > 8)
+      fatal_error(state, "ERROR: Configuration filename " + name + " is too long!",
+                  "       Please correct and retry.");
+  } else if (name.size() > 12 || dot == 0) {
+    fatal_error(state, "Error: " + name + " is an invalid filename!  Please correct and retry.",
+                "");
+  }
+  if (!dos::file_exists(name))
+    fatal_error(state, "ERROR: Configuration file " + name + " does not exist in current directory.",
+                "       Please correct and retry.");
+}
+
+void prepare_scan(RunState& state) {
+  bool pcb = state.settings.colour_style == "PCB";
+  state.bad_count = 0;
+  state.any_valid = false;
+  delete_work_files();
+  delete_if_present("PIXTAL.BAD");
+  delete_if_present("PIXTAL.DUP");
+  if (pcb) state.colour_codes = ColourCodes::pcb();
+}
+
+void show_no_gifs_note(Console& console) {
+  console.bell();
+  console.new_line();
+  console.set_colour(31);
+  console.print_line(
+      "NOTE: No valid GIF files were found in any of the specified directories!");
+  console.new_line();
+}
+
+void show_closing_cautions(RunState& state) {
+  Console& console = state.console;
+  if (state.bad_count != 0) {
+    console.new_line();
+    console.bell();
+    console.set_colour(14);
+    console.print_line(
+        "Caution:  PIXTAL has detected GIF files that are not up to par.  This means");
+    console.print_line(
+        "          that you have Off-Line and/or corrupted GIF files.   Please check ");
+    console.print_line("          the file PIXTAL.BAD to see a listing of the files.    ");
+    console.bell();
+  }
+  if (state.duplicates_found) {
+    console.new_line();
+    console.bell();
+    console.set_colour(14);
+    console.print_line(
+        "Caution:  Duplicate GIF files were found in the database.  Their names were");
+    console.print_line(
+        "          deleted from the database and placed in a file called PIXTAL.DUP.");
+    console.print_line(
+        "          Please check these files and erase all but one of them.  Duplicate");
+    console.print_line(
+        "          filenames lead to duplicate resolution descriptions in the PCB DIR");
+    console.print_line(
+        "          files, and PCBoard only retrieves the first one located anyways.");
+    console.bell();
+  }
+}
+
+}  // namespace
+
+int run_pixtal(RunState& state, std::string_view command_tail) {
+  try {
+    draw_start_up_screen(state.console);
+    check_command_line(state, command_tail);
+    read_configuration(state);
+    prepare_scan(state);
+    for (int k = 1; k <= state.list.list_count(); ++k) scan_gif_directory(state, state.list.slot(k));
+    if (state.any_valid) {
+      scan_duplicates(state);
+      annotate_dir_files(state);
+    } else {
+      show_no_gifs_note(state.console);
+    }
+    state.console.new_line();
+    check_report_selection(state);
+    write_reports(state);
+    if (state.settings.report_selection == 0) state.console.new_line();
+    show_closing_cautions(state);
+    finish_run(state, 0);
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+}
+
+void fatal_error(RunState& state, std::string_view first, std::string_view second) {
+  Console& console = state.console;
+  console.new_line();
+  console.new_line();
+  console.set_colour(12);
+  console.print_line(first);
+  console.print_line(second);
+  console.bell();
+  finish_run(state, 1);
+}
+
+void finish_run(RunState& state, int status) {
+  if (state.table.is_open()) state.table.close_table();
+  delete_work_files();
+  Console& console = state.console;
+  console.set_window(1, Screen::kRows);
+  console.set_colour(11);
+  console.set_background(0);
+  console.move_to(24, 1);
+  throw ProgramEnd{status};
+}
+
+void delete_work_files() {
+  delete_if_present("PIXTAL.$$1");
+  delete_if_present("PIXTAL.$$2");
+  delete_if_present("PIXTAL.$$3");
+}
