@@ -1,0 +1,213 @@
+// The remover's run: start-up questions, then one rebuild per DIR file in the configuration file.
+#include "remover/remover.h"
+
+#include <cstdint>
+#include <string>
+
+#include "common/dos_files.h"
+#include "common/fault.h"
+#include "common/keyboard.h"
+#include "common/text_files.h"
+#include "remover/count_format.h"
+#include "remover/resolution_line.h"
+
+namespace {
+
+constexpr int kLightRed = 12;
+constexpr int kLightGrey = 7;
+constexpr int kLabelColumn = 5;
+constexpr int kCountEndColumn = 75;  // the "##,###" field takes columns 70 to 75
+
+std::string upper_case(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void print_lines(Console& console, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) console.print_line(line);
+}
+
+// Both usage texts stand at row 10 between two bells.
+void show_usage(Console& console, std::initializer_list<std::string_view> lines) {
+  console.clear_screen();
+  console.move_to(10, 1);
+  console.bell();
+  print_lines(console, lines);
+  console.bell();
+}
+
+void show_no_command_tail(Console& console) {
+  show_usage(console,
+             {"This program uses the 'second' configuration file of PIXTAL.  The second",
+              "configuration file is the one that contains only the path/filenames of the",
+              "PCBoard DIR files.  Please pass PIX-OFF the path/filename of the second",
+              "PIXTAL configuration file. (i.e.  PIX-OFF PIXTALO.CFG)"});
+}
+
+void show_wrong_file(Console& console) {
+  show_usage(console,
+             {"This program uses the 'second' configuration file of PIXTAL.  The second",
+              "configuration file is the one that contains only the path/filenames of the",
+              "PCBoard DIR files.  Please pass PIX-OFF the path/filename of the second PIXTAL",
+              "configuration file."});
+}
+
+char ask_at_row_12(Console& console, std::string_view question, const KeySource& keys) {
+  console.move_to(12, 1);
+  console.print_line(question);
+  console.bell();
+  return ask_yes_no(console, keys);
+}
+
+// A work file left by an interrupted run may hold the only complete copy of a DIR file, and the
+// first rename would replace it.
+void show_work_file_exists(Console& console) {
+  console.move_to(12, 1);
+  console.bell();
+  console.set_colour(kLightRed);
+  print_lines(console,
+              {"ERROR: TEMPFILE.$$$ already exists.  It may be the only complete copy of a DIR",
+               "       file from an interrupted run: rename it back over the DIR file it came",
+               "       from, or move it away, then re-run this program."});
+  console.set_colour(kLightGrey);
+  console.bell();
+}
+
+struct Counters {
+  std::int64_t written = 0;
+  std::int64_t removed = 0;
+  std::int64_t total = 0;
+};
+
+void show_count(Console& console, int row, std::int64_t count) {
+  std::string field = format_count(count);
+  console.move_to(row, kCountEndColumn + 1 - static_cast<int>(field.size()));
+  console.print(field);
+}
+
+// The block at rows `row` to `row` + 2, redrawn after every line: the labels never change once
+// drawn, so after the first line only the counts that moved are drawn again. The cursor is left
+// after the total, as a drawing of the whole block leaves it.
+void show_counters(Console& console, int row, const Counters& counters, bool whole_block,
+                   bool written_changed) {
+  if (whole_block) {
+    console.move_to(row, kLabelColumn);
+    console.print("Lines Written:");
+    console.move_to(row + 1, kLabelColumn);
+    console.print("Lines Removed:");
+    console.move_to(row + 2, kLabelColumn);
+    console.print("Total Lines:");
+  }
+  if (whole_block || written_changed) show_count(console, row, counters.written);
+  if (whole_block || !written_changed) show_count(console, row + 1, counters.removed);
+  show_count(console, row + 2, counters.total);
+}
+
+}  // namespace
+
+char ask_yes_no(Console& console, const KeySource& keys) {
+  console.flush();
+  for (;;) {
+    int key = keys();
+    if (key == Keyboard::kEnd) return 'N';
+    if (key == 'Y' || key == 'y') return 'Y';
+    if (key == 'N' || key == 'n') return 'N';
+  }
+}
+
+void strip_dir_file(Console& console, std::string_view dir_name) {
+  std::string name(dir_name);
+  console.print_line("Renaming " + name + " to TEMPFILE.$$$");
+  if (!dos::rename_file(name, kWorkFile)) {
+    system_fault("cannot rename", name + " to " + std::string(kWorkFile));
+  }
+  try {
+    dos::LineReader reader;
+    reader.open_or_fault(kWorkFile, true);
+    dos::FileWriter writer;
+    writer.open(name);
+    console.print_line("Processing " + name + ":");
+    console.new_line();
+    console.new_line();
+    console.new_line();
+    int counter_row = console.row() - 3;
+    Counters counters;
+    std::string line;
+    while (reader.read_line(line)) {
+      ++counters.total;
+      bool keep = !is_resolution_line(line);
+      if (keep) {
+        writer.write_line(line);
+        ++counters.written;
+      } else {
+        ++counters.removed;
+      }
+      show_counters(console, counter_row, counters, counters.total == 1, keep);
+    }
+    reader.close();
+    writer.sync();
+    writer.close();
+  } catch (const Fault& fault) {
+    throw Fault(std::string(fault.what()) + "; the whole previous content of " + name + " is in " +
+                std::string(kWorkFile));
+  }
+  if (!dos::delete_file(kWorkFile)) system_fault("cannot delete", kWorkFile);
+  console.new_line();
+  console.new_line();
+}
+
+int remove_resolutions(Console& console, const KeySource& keys, std::string_view command_tail) {
+  console.clear_screen();
+  std::string config_name = upper_case(trim_blanks(command_tail));
+  if (config_name.empty()) {
+    show_no_command_tail(console);
+    return 1;
+  }
+
+  if (ask_at_row_12(console,
+                    "Have you backed up your DIR files as explained in the documentation? (Y/N)",
+                    keys) == 'N') {
+    console.clear_screen();
+    console.move_to(12, 1);
+    console.bell();
+    console.print("Please back up your PCBoard DIR files then re-run this program ...");
+    console.bell();
+    return 0;
+  }
+
+  console.clear_screen();
+  if (ask_at_row_12(console,
+                    "Is " + config_name + " the name of the SECOND configuration file? (Y/N)",
+                    keys) == 'N') {
+    show_wrong_file(console);
+    return 0;
+  }
+
+  console.clear_screen();
+  if (dos::file_exists(kWorkFile)) {
+    show_work_file_exists(console);
+    return 1;
+  }
+
+  console.print_line("Opening configuration file: " + config_name);
+  console.new_line();
+  dos::LineReader config;
+  config.open_or_fault(config_name, true);
+  std::string line;
+  while (config.read_line(line)) {
+    // A blank line names no DIR file; skipping it lets the names below it be done too.
+    if (trim_blanks(line).empty()) continue;
+    strip_dir_file(console, upper_case(line));
+  }
+  config.close();
+  return 0;
+}

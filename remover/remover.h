@@ -1,0 +1,30 @@
+// PIX-OFF, the resolution remover: after two yes-or-no questions it rebuilds every DIR file named
+// in PIXTAL's second configuration file without its resolution lines.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "common/console.h"
+
+// Where the answers come from: each call gives the next key's byte (0 to 255), or Keyboard::kEnd
+// once the input has ended.
+using KeySource = std::function<int()>;
+
+// The work file: each DIR file under this name while it is being rebuilt.
+inline constexpr std::string_view kWorkFile = "tempfile.$$$";
+
+// The whole program, for the command tail that names the second configuration file. Gives the
+// exit status: 0 after an N answer or a finished run, 1 after the usage text or when the work file
+// is already there (nothing touched). A fault (a missing configuration file, a DIR file that
+// cannot be moved aside, a full disk) is a Fault; DIR files done before it stay rebuilt.
+int remove_resolutions(Console& console, const KeySource& keys, std::string_view command_tail);
+
+// Waits for a Y or N key in either case and gives it in upper case; other keys are ignored and
+// nothing is echoed. At the end of the input the answer is 'N'.
+char ask_yes_no(Console& console, const KeySource& keys);
+
+// Rebuilds one DIR file without its resolution lines, showing the counters: the file is renamed to
+// the work file, written anew line by line, flushed to disk, and the work file deleted. A fault
+// after the rename leaves the whole previous content in the work file and says so.
+void strip_dir_file(Console& console, std::string_view dir_name);
