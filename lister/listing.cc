@@ -1,0 +1,158 @@
+// The lister's main run, template expansion and the fixed-column lines.
+#include "lister/listing.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view kUsage[] = {
+    "Pixlst prints information about .gif files. (GIF is a trademark of CompuServe "
+    "Incorporated.)",
+    "usage: pixlst [drive][path]filename [<repeat>]  Wildcards (*?) OK in filenames.",
+    "Free software from the Pixtal project authors, 2026.  Distribute freely.  Revision 2.0.",
+    "Output Format:",
+    "   File Template:  Specification from command line for the following files.",
+    "   Filename:       File(s) matching the template.",
+    "   Sig.:           GIF Standard version number from file header.",
+    "   Res.:           Logical Screen Size -- H is width in pixels, V is height",
+    "                   in pixels, Col. is number of colors defined. (2^bits /pixel)",
+    "   Palette:        Number of colors in palette from which the defined colors",
+    "                   were selected. (Note: This value may be misleading.)",
+    "   Size:           Size of this file in bytes. (DOS directory information.)",
+    "   Date/Time       Creation date and time of this file. (Note: This is not",
+    "                   necessarilly the time that the IMAGE was created.)",
+};
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kColumnHeading =
+    "  Filename   Sig.  Res. (HxVxColors)  Palette     Size       Date / Time\r\n";
+constexpr std::string_view kNotGif = "-not a gif file\r\n";
+
+constexpr std::size_t kStampSize = 18;
+
+// Writes the 18 characters and a terminating zero.
+void put_file_stamp(std::uint16_t date, std::uint16_t time, char* into) {
+  std::snprintf(into, kStampSize + 1, "%02d/%02d/%02d  %02d:%02d:%02d", (date >> 5) & 0x0F,
+                date & 0x1F, (1980 + (date >> 9)) % 100, time >> 11, (time >> 5) & 0x3F,
+                (time & 0x1F) * 2);
+}
+
+void append_name_column(std::string& line, std::string_view name) {
+  line.append(name);
+  if (name.size() < 14) line.append(14 - name.size(), ' ');
+}
+
+void append_gif_columns(std::string& line, const GifHeaderInfo& info, std::uint64_t size,
+                        std::uint16_t date, std::uint16_t time) {
+  char stamp[kStampSize + 1];
+  put_file_stamp(date, time, stamp);
+  char columns[128];
+  int length = std::snprintf(columns, sizeof columns, "%3s  %4u x %3u x %-3d  %8ld  %8" PRIu64
+                             "   %s\r\n",
+                             info.version, unsigned{info.width}, unsigned{info.height},
+                             int{info.colors}, long{info.palette}, size, stamp);
+  line.append(columns, static_cast<std::size_t>(length));
+}
+
+bool list_file(const dos::FoundFile& found, std::string_view path, TextOutput& out,
+               std::string& piece) {
+  GifHeaderInfo info;
+  HeaderOutcome outcome = read_gif_header(found.host_path, info);
+  piece.clear();
+  if (outcome == HeaderOutcome::cannot_open) {
+    piece.append("Couldn't open '").append(path).append("'").append(kLineEnd);
+    out.write(piece);
+    return false;
+  }
+  append_name_column(piece, found.name);
+  out.write(piece);
+  if (outcome == HeaderOutcome::not_gif) {
+    out.write(kNotGif);
+  } else {
+    piece.clear();
+    append_gif_columns(piece, info, found.size, found.date, found.time);
+    out.write(piece);
+  }
+  return true;
+}
+
+}  // namespace
+
+int run_lister(const std::vector<std::string>& templates, TextOutput& out) {
+  if (templates.empty()) {
+    show_usage(out);
+    return 1;
+  }
+  std::int64_t listed_count = 0;
+  for (const std::string& file_template : templates)
+    listed_count += list_template(file_template, out);
+  char count_line[64];
+  int length =
+      std::snprintf(count_line, sizeof count_line, "\r\n%" PRId64 " files listed.\r\n", listed_count);
+  out.write(std::string_view(count_line, static_cast<std::size_t>(length)));
+  return 0;
+}
+
+void show_usage(TextOutput& out) {
+  for (std::string_view line : kUsage) {
+    std::string piece(line);
+    piece.append(kLineEnd);
+    out.write(piece);
+  }
+}
+
+std::int64_t list_template(std::string_view file_template, TextOutput& out) {
+  dos::DirectorySearch search;
+  if (!search.find_first(file_template)) {
+    std::string line("Error - no files match: ");
+    line.append(file_template).append(kLineEnd);
+    out.write(line);
+    return 0;
+  }
+  std::string heading("  File Template: ");
+  heading.append(file_template).append(kLineEnd).append(kColumnHeading);
+  out.write(heading);
+
+  std::string path(path_prefix(file_template));
+  const std::size_t prefix_length = path.size();
+  std::string piece;
+  std::int64_t listed = 0;
+  do {
+    const dos::FoundFile& found = search.found();
+    path.resize(prefix_length);
+    path.append(found.name);
+    if (list_file(found, path, out, piece)) ++listed;
+  } while (search.find_next());
+  return listed;
+}
+
+bool list_file(const dos::FoundFile& found, std::string_view path, TextOutput& out) {
+  std::string piece;
+  return list_file(found, path, out, piece);
+}
+
+std::string_view path_prefix(std::string_view file_template) {
+  std::size_t last = file_template.find_last_of("\\:/");
+  if (last == std::string_view::npos) return {};
+  return file_template.substr(0, last + 1);
+}
+
+std::string format_file_stamp(std::uint16_t date, std::uint16_t time) {
+  char stamp[kStampSize + 1];
+  put_file_stamp(date, time, stamp);
+  return std::string(stamp, kStampSize);
+}
+
+std::string name_column(std::string_view name) {
+  std::string column;
+  append_name_column(column, name);
+  return column;
+}
+
+std::string gif_columns(const GifHeaderInfo& info, std::uint64_t size, std::uint16_t date,
+                        std::uint16_t time) {
+  std::string columns;
+  append_gif_columns(columns, info, size, date, time);
+  return columns;
+}
