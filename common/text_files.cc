@@ -1,0 +1,351 @@
+// Buffered text and record files opened through the DOS name layer.
+#include "common/text_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "common/dos_files.h"
+#include "common/fault.h"
+
+namespace dos {
+
+namespace {
+
+constexpr std::size_t kReadBlock = 256 * 1024;
+constexpr std::size_t kWriteBuffer = 64 * 1024;
+constexpr std::size_t kCacheBytes = 64 * 1024;
+
+// Writes all bytes at the file position; false (errno set) on an error or a full disk.
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool pwrite_all(int fd, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t n = ::pwrite(fd, data, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+// Reads up to `size` bytes at `offset`, fewer only at the end of the file; -1 on an error.
+ssize_t pread_full(int fd, char* data, std::size_t size, off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+}  // namespace
+
+// ---- LineReader
+
+LineReader::~LineReader() { close(); }
+
+bool LineReader::open(std::string_view dos_name, bool stop_at_ctrl_z) {
+  close();
+  int fd = ::open(host_path(dos_name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  fd_ = fd;
+  name_ = dos_name;
+  stop_at_ctrl_z_ = stop_at_ctrl_z;
+  eof_ = false;
+  buffer_.clear();
+  pos_ = 0;
+  line_number_ = 0;
+  return true;
+}
+
+void LineReader::open_or_fault(std::string_view dos_name, bool stop_at_ctrl_z) {
+  if (!open(dos_name, stop_at_ctrl_z)) system_fault("cannot open", dos_name);
+}
+
+bool LineReader::fill() {
+  if (eof_ || fd_ < 0) return false;
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  std::size_t old_size = buffer_.size();
+  buffer_.resize(old_size + kReadBlock);
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer_.data() + old_size, kReadBlock);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    buffer_.resize(old_size);
+    system_fault("cannot read", name_);
+  }
+  buffer_.resize(old_size + static_cast<std::size_t>(n));
+  if (n == 0) {
+    eof_ = true;
+    return false;
+  }
+  if (stop_at_ctrl_z_) {
+    std::size_t stop = buffer_.find('\x1A', old_size);
+    if (stop != std::string::npos) {
+      buffer_.resize(stop);
+      eof_ = true;
+    }
+  }
+  return true;
+}
+
+bool LineReader::read_line(std::string& line) {
+  std::size_t searched = pos_;
+  for (;;) {
+    std::size_t end = buffer_.find('\n', searched);
+    if (end != std::string::npos) {
+      std::size_t length = end - pos_;
+      if (length > 0 && buffer_[end - 1] == '\r') --length;
+      line.assign(buffer_, pos_, length);
+      pos_ = end + 1;
+      ++line_number_;
+      return true;
+    }
+    searched = buffer_.size() - pos_;
+    if (!fill()) break;
+  }
+  if (pos_ >= buffer_.size()) return false;
+  // The last line without a line end; a lone CR there is what is left of one.
+  std::size_t length = buffer_.size() - pos_;
+  if (buffer_.back() == '\r') --length;
+  line.assign(buffer_, pos_, length);
+  pos_ = buffer_.size();
+  ++line_number_;
+  return true;
+}
+
+bool LineReader::at_end() {
+  while (pos_ >= buffer_.size()) {
+    if (!fill()) return true;
+  }
+  return false;
+}
+
+void LineReader::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  pos_ = 0;
+  eof_ = true;
+}
+
+// ---- FileWriter
+
+FileWriter::~FileWriter() {
+  try {
+    close();
+  } catch (const Fault&) {
+    // Already unwinding or abandoned: the error cannot be reported from here.
+  }
+}
+
+void FileWriter::open(std::string_view dos_name, Mode mode) {
+  close();
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::create ? O_TRUNC : O_APPEND);
+  int fd = ::open(host_path(dos_name).c_str(), flags, 0666);
+  if (fd < 0) system_fault(mode == Mode::create ? "cannot create" : "cannot open", dos_name);
+  fd_ = fd;
+  name_ = dos_name;
+  buffer_.clear();
+  buffer_.reserve(kWriteBuffer);
+}
+
+void FileWriter::write(std::string_view bytes) {
+  if (fd_ < 0) fault("write to " + name_ + ": file not open");
+  if (buffer_.size() + bytes.size() > kWriteBuffer) {
+    flush();
+    if (bytes.size() >= kWriteBuffer) {
+      if (!write_all(fd_, bytes.data(), bytes.size())) system_fault("cannot write", name_);
+      return;
+    }
+  }
+  buffer_.append(bytes);
+}
+
+void FileWriter::write_line(std::string_view text) {
+  write(text);
+  write("\r\n");
+}
+
+void FileWriter::flush() {
+  if (fd_ < 0 || buffer_.empty()) return;
+  // The buffer is dropped even when the write fails, so a later close does not retry it.
+  bool written = write_all(fd_, buffer_.data(), buffer_.size());
+  buffer_.clear();
+  if (!written) system_fault("cannot write", name_);
+}
+
+void FileWriter::sync() {
+  flush();
+  if (fd_ >= 0 && fsync(fd_) != 0) system_fault("cannot write", name_);
+}
+
+void FileWriter::close() {
+  if (fd_ < 0) return;
+  try {
+    flush();
+  } catch (const Fault&) {
+    ::close(fd_);
+    fd_ = -1;
+    throw;
+  }
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) system_fault("cannot write", name_);
+}
+
+// ---- RecordFile
+
+RecordFile::~RecordFile() {
+  try {
+    close();
+  } catch (const Fault&) {
+    // Already unwinding or abandoned: the error cannot be reported from here.
+  }
+}
+
+void RecordFile::open(std::string_view dos_name, std::size_t record_size, bool empty) {
+  close();
+  if (record_size == 0) fault("record file " + std::string(dos_name) + ": record size 0");
+  int flags = O_RDWR | O_CREAT | O_CLOEXEC | (empty ? O_TRUNC : 0);
+  int fd = ::open(host_path(dos_name).c_str(), flags, 0666);
+  if (fd < 0) system_fault("cannot open", dos_name);
+  name_ = dos_name;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    ::close(fd);
+    system_fault("cannot open", name_);
+  }
+  fd_ = fd;
+  record_size_ = record_size;
+  count_ = static_cast<std::int64_t>(static_cast<std::uint64_t>(st.st_size) / record_size);
+  pending_.clear();
+  pending_first_ = count_ + 1;
+  cache_.clear();
+  cache_first_ = 0;
+  cache_records_ = 0;
+}
+
+std::int64_t RecordFile::record_count() { return count_; }
+
+bool RecordFile::read(std::int64_t n, std::string& record) {
+  if (fd_ < 0 || n < 1 || n > count_) return false;
+  if (n >= pending_first_) {
+    record.assign(pending_, static_cast<std::size_t>(n - pending_first_) * record_size_,
+                  record_size_);
+    return true;
+  }
+  if (n < cache_first_ || n >= cache_first_ + cache_records_) {
+    std::int64_t per_block = std::max<std::int64_t>(1, kCacheBytes / record_size_);
+    std::int64_t first = (n - 1) / per_block * per_block + 1;
+    std::int64_t records = std::min(per_block, pending_first_ - first);
+    cache_.resize(static_cast<std::size_t>(records) * record_size_);
+    ssize_t got = pread_full(fd_, cache_.data(), cache_.size(),
+                             static_cast<off_t>(first - 1) * static_cast<off_t>(record_size_));
+    if (got < 0) {
+      cache_records_ = 0;
+      system_fault("cannot read", name_);
+    }
+    cache_first_ = first;
+    cache_records_ = static_cast<std::int64_t>(static_cast<std::size_t>(got) / record_size_);
+    cache_.resize(static_cast<std::size_t>(cache_records_) * record_size_);
+    if (n >= cache_first_ + cache_records_) return false;  // the file was cut short meanwhile
+  }
+  record.assign(cache_, static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_);
+  return true;
+}
+
+void RecordFile::write(std::int64_t n, std::string_view record) {
+  if (fd_ < 0) fault("write to " + name_ + ": file not open");
+  if (n < 1) fault("write to " + name_ + ": record " + std::to_string(n));
+  std::string padded(record.substr(0, record_size_));
+  padded.resize(record_size_, ' ');
+  // A record beyond the end: the records before it are blank.
+  while (n > count_ + 1) {
+    pending_.append(record_size_, ' ');
+    ++count_;
+  }
+  if (n == count_ + 1) {
+    pending_ += padded;
+    ++count_;
+    if (pending_.size() >= kWriteBuffer) flush_writes();
+    return;
+  }
+  if (n >= pending_first_) {
+    pending_.replace(static_cast<std::size_t>(n - pending_first_) * record_size_, record_size_,
+                     padded);
+    return;
+  }
+  if (!pwrite_all(fd_, padded.data(), padded.size(),
+                  static_cast<off_t>(n - 1) * static_cast<off_t>(record_size_)))
+    system_fault("cannot write", name_);
+  if (n >= cache_first_ && n < cache_first_ + cache_records_)
+    cache_.replace(static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_, padded);
+}
+
+void RecordFile::flush_writes() {
+  if (fd_ < 0 || pending_.empty()) {
+    pending_first_ = count_ + 1;
+    return;
+  }
+  bool written = pwrite_all(fd_, pending_.data(), pending_.size(),
+                            static_cast<off_t>(pending_first_ - 1) *
+                                static_cast<off_t>(record_size_));
+  pending_.clear();
+  pending_first_ = count_ + 1;
+  if (!written) system_fault("cannot write", name_);
+}
+
+void RecordFile::close() {
+  if (fd_ < 0) return;
+  try {
+    flush_writes();
+  } catch (const Fault&) {
+    ::close(fd_);
+    fd_ = -1;
+    throw;
+  }
+  int fd = fd_;
+  fd_ = -1;
+  cache_.clear();
+  cache_records_ = 0;
+  if (::close(fd) != 0 && errno != EINTR) system_fault("cannot write", name_);
+}
+
+}  // namespace dos
