@@ -1,0 +1,230 @@
+// The configuration checks of a pixtal run: every message, in its order, with its exit status.
+#include "reporter/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include "common/fault.h"
+#include "reporter/pixtal_board.h"
+#include "reporter/text_format.h"
+
+namespace {
+
+struct ErrorCase {
+  const char* what;
+  std::string tail;
+  int line;              // the line of the standard configuration to replace, 0 for none
+  std::string text;      // its new text
+  std::string first;     // the two message lines
+  std::string second;
+};
+
+class ConfigurationErrors : public PixtalBoard,
+                            public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ConfigurationErrors, ShowsTheTwoLinesAndEndsWithStatus1) {
+  const ErrorCase& c = GetParam();
+  auto config = standard_config();
+  if (c.line > 0) config[static_cast<std::size_t>(c.line - 1)] = c.text;
+  write_board(config);
+  dir.write("PIXTAL.BAD", "old\r\n");
+
+  EXPECT_EQ(run(c.tail), 1);
+  int row = row_of(c.first);
+  ASSERT_NE(row, 0) << c.what;
+  EXPECT_EQ(console.screen().row_text(row + 1), trim_right(c.second)) << c.what;
+  EXPECT_EQ(console.screen().cell(row, 1).foreground, 12) << c.what;
+  EXPECT_EQ(console.bells(), 1) << c.what;
+  // Ended through the clean-up, before the scan preparation.
+  EXPECT_EQ(console.row(), 24);
+  EXPECT_EQ(console.screen().foreground(), 11);
+  EXPECT_TRUE(dir.exists("PIXTAL.BAD")) << c.what;
+}
+
+const std::string kCannot = "       Please correct and retry.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigurationErrors,
+    ::testing::Values(
+        ErrorCase{"no tail", "", 0, "",
+                  "Error:  You MUST pass PIXTAL a configuration file at runtime!  Please consult",
+                  "        your PIXTAL documentation. "},
+        ErrorCase{"blanks only", "   ", 0, "",
+                  "Error:  You MUST pass PIXTAL a configuration file at runtime!  Please consult",
+                  "        your PIXTAL documentation. "},
+        ErrorCase{"nine characters", "longname9", 0, "",
+                  "ERROR: Configuration filename LONGNAME9 is too long!", kCannot},
+        ErrorCase{"leading dot", ".cfg", 0, "",
+                  "Error: .CFG is an invalid filename!  Please correct and retry.", ""},
+        ErrorCase{"thirteen characters", "ABCDEFGH.CFGX", 0, "",
+                  "Error: ABCDEFGH.CFGX is an invalid filename!  Please correct and retry.", ""},
+        ErrorCase{"missing first file", "LONGNAME", 0, "",
+                  "ERROR: Configuration file LONGNAME does not exist in current directory.",
+                  kCannot},
+        ErrorCase{"several dots, looked up", "A.B.C", 0, "",
+                  "ERROR: Configuration file A.B.C does not exist in current directory.", kCannot},
+        ErrorCase{"missing second file", "pixtal.cfg", 1, "nothere.cfg",
+                  "ERROR: PIXTAL.CFG, line 1, references the second configuration file",
+                  "       NOTHERE.CFG, which does not exist in the current directory!"},
+        ErrorCase{"line 8 empty", " pixtal.cfg ", 8, "",
+                  "ERROR: Either you did not specify any GIF directories or Line 8 of",
+                  "       PIXTAL.CFG contains only spaces or is blank."},
+        ErrorCase{"line 8 blanks", "PIXTAL.CFG", 8, "     ",
+                  "ERROR: Either you did not specify any GIF directories or Line 8 of",
+                  "       PIXTAL.CFG contains only spaces or is blank."},
+        ErrorCase{"bar column 0", "PIXTAL.CFG", 4, "0",
+                  "ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location",
+                  "       that is not in the range from 1-49.  Please correct and retry."},
+        ErrorCase{"bar column empty", "PIXTAL.CFG", 4, "",
+                  "ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location",
+                  "       that is not in the range from 1-49.  Please correct and retry."},
+        ErrorCase{"bar column 50", "PIXTAL.CFG", 4, "50",
+                  "ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location",
+                  "       that is not in the range from 1-49.  Please correct and retry."},
+        ErrorCase{"bar column not a number", "PIXTAL.CFG", 4, "abc",
+                  "ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location",
+                  "       that is not in the range from 1-49.  Please correct and retry."},
+        ErrorCase{"line style IBM-PC", "PIXTAL.CFG", 6, "IBM-PC",
+                  "ERROR:  Line 6 of PIXTAL.CFG specifies an incorrect line",
+                  "        type.  It must read IBM or ASCII."},
+        ErrorCase{"colour style", "PIXTAL.CFG", 7, "VGA",
+                  "ERROR: Line 7 of PIXTAL.CFG specifies an incorrect color",
+                  "       specification.  It must read ANSI or PCB."}));
+
+TEST_F(PixtalBoard, MissingDirFileIsNamedUpperCasedAndTrimmedWithThreeBeeps) {
+  write_board(standard_config(), {"DIR1", "dir2   ", "DIR3"});
+  EXPECT_EQ(run("PIXTAL.CFG"), 1);
+  int row = row_of("ERROR: You specified the PCB DIR file DIR2");
+  ASSERT_NE(row, 0);
+  EXPECT_EQ(console.screen().row_text(row + 1),
+            "       in the 2nd configuration file, but that DIR file does not exist.");
+  EXPECT_EQ(console.bells(), 3);
+  // DONE is printed only when every DIR file exists.
+  EXPECT_EQ(row_of("Attempting to access PIXTAL.CFG:"), 14);
+}
+
+TEST_F(PixtalBoard, FirstFaultInOrderIsReported) {
+  auto config = standard_config();
+  config[3] = "0";       // bar column
+  config[5] = "IBM-PC";  // line style
+  config[7] = "";        // no directories
+  write_board(config);
+  EXPECT_EQ(run("PIXTAL.CFG"), 1);
+  EXPECT_NE(row_of("ERROR: Either you did not specify any GIF directories or Line 8 of"), 0);
+  EXPECT_EQ(row_of("ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location"), 0);
+}
+
+TEST_F(PixtalBoard, AcceptedSettings) {
+  auto config = standard_config();
+  config[2] = "-16";
+  config[3] = "49";
+  config[5] = "ibm";
+  config[6] = " pcb ";
+  config.push_back("   pics2 ");
+  config.push_back("");
+  config.push_back("IGNORED");
+  write_board(config);
+  EXPECT_EQ(run("  pixtal.cfg  "), 0);
+  const RunSettings& s = state->settings;
+  EXPECT_EQ(s.config_name, "PIXTAL.CFG");
+  EXPECT_EQ(s.dir_list_name, "PIXTALO.CFG");
+  EXPECT_EQ(s.report_title, "MY PICTURE BOARD");
+  EXPECT_EQ(s.report_subtitle, "Updated nightly");
+  EXPECT_EQ(s.report_selection, 16);
+  EXPECT_EQ(s.bar_column, 49);
+  EXPECT_EQ(s.line_style, "IBM");
+  EXPECT_EQ(s.colour_style, "PCB");
+  int row = row_of("Attempting to access PIXTAL.CFG:" + std::string(69 - 32, ' ') + "DONE");
+  EXPECT_EQ(row, 14);
+}
+
+TEST_F(PixtalBoard, NumericFieldsShareALine) {
+  // 5 and 7 on line 3: the real line 4 is then read as line 5, and so on.
+  write_board({"PIXTALO.CFG", "Title", "5,7", "Subtitle", "IBM", "ANSI", "PICS"});
+  EXPECT_EQ(run("PIXTAL.CFG"), 0);
+  EXPECT_EQ(state->settings.report_selection, 5);
+  EXPECT_EQ(state->settings.bar_column, 7);
+  EXPECT_EQ(state->settings.report_subtitle, "Subtitle");
+  EXPECT_EQ(state->settings.line_style, "IBM");
+  EXPECT_EQ(state->settings.colour_style, "ANSI");
+  EXPECT_EQ(state->list.list_count(), 1);
+}
+
+TEST_F(PixtalBoard, NumericFieldsSeparatedByABlank) {
+  write_board({"PIXTALO.CFG", "Title", " 5  7 ", "Sub", "ASCII", "ANSI", "PICS"});
+  run("PIXTAL.CFG");
+  EXPECT_EQ(state->settings.report_selection, 5);
+  EXPECT_EQ(state->settings.bar_column, 7);
+  EXPECT_EQ(state->settings.report_subtitle, "Sub");
+}
+
+TEST_F(PixtalBoard, EmptyLine3IsStyle0AndTextIsZero) {
+  auto config = standard_config();
+  config[2] = "";
+  write_board(config);
+  EXPECT_EQ(run("PIXTAL.CFG"), 0);
+  EXPECT_EQ(state->settings.report_selection, 0);
+
+  config[2] = "many";
+  write_board(config);
+  EXPECT_EQ(run("PIXTAL.CFG"), 0);
+  EXPECT_EQ(state->settings.report_selection, 0);
+}
+
+TEST_F(PixtalBoard, ReportSelectionIsCheckedAfterTheDirPhase) {
+  for (const char* accepted : {"31", "-31"}) {
+    auto config = standard_config();
+    config[2] = accepted;
+    write_board(config);
+    EXPECT_EQ(run("PIXTAL.CFG"), 0) << accepted;
+  }
+  for (const char* refused : {"32", "-32"}) {
+    auto config = standard_config();
+    config[2] = refused;
+    write_board(config);
+    EXPECT_EQ(run("PIXTAL.CFG"), 1) << refused;
+    int row = row_of("ERROR: You have an invalid report selection in line 3 of your first");
+    ASSERT_NE(row, 0) << refused;
+    EXPECT_NE(console.screen().row_text(row + 1).find("-31 to 31"), std::string::npos);
+    // The scan ran first: its note stands above the message.
+    int note = row_of("NOTE: No valid GIF files were found in any of the specified directories!");
+    EXPECT_TRUE(note != 0 && note < row) << refused;
+  }
+}
+
+struct FaultCase {
+  const char* what;
+  std::vector<std::string> config;
+};
+
+class ConfigurationFaults : public PixtalBoard, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ConfigurationFaults, StopTheRunWithoutCleanUp) {
+  write_board(GetParam().config);
+  dir.write("PIXTAL.$$1", "left over");
+  EXPECT_THROW(run("PIXTAL.CFG"), Fault) << GetParam().what;
+  EXPECT_NE(console.row(), 24);
+  EXPECT_TRUE(dir.exists("PIXTAL.$$1"));
+}
+
+std::vector<std::string> with_dirs(int count) {
+  std::vector<std::string> config = {"PIXTALO.CFG", "T", "1", "32", "S", "IBM", "ANSI"};
+  for (int i = 1; i <= count; ++i) config.push_back("PICS" + std::to_string(i));
+  return config;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigurationFaults,
+    ::testing::Values(FaultCase{"number beyond 16 bits",
+                                {"PIXTALO.CFG", "T", "40000", "32", "S", "IBM", "ANSI", "PICS"}},
+                      FaultCase{"ends before line 7", {"PIXTALO.CFG", "T", "1", "32", "S", "IBM"}},
+                      FaultCase{"101 directories", with_dirs(101)}));
+
+TEST_F(PixtalBoard, AHundredDirectoriesAreAccepted) {
+  auto config = with_dirs(100);
+  config.push_back("");
+  write_board(config);
+  EXPECT_EQ(run("PIXTAL.CFG"), 0);
+  EXPECT_EQ(state->list.list_count(), 100);
+}
+
+}  // namespace

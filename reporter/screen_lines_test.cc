@@ -1,0 +1,71 @@
+// Centred lines, the status column and running counts on the screen model.
+#include "reporter/screen_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+int leading_blanks(const std::string& row) {
+  return static_cast<int>(row.find_first_not_of(' '));
+}
+
+TEST(CentreLine, HalvesGoToTheEvenNeighbour) {
+  struct Case {
+    std::size_t length;
+    int blanks;
+  } cases[] = {{40, 20}, {39, 20}, {41, 20}, {11, 34}, {13, 34}, {80, 0}, {1, 40}};
+  for (const auto& c : cases) {
+    Console console;
+    centre_line(console, std::string(c.length, 'x'));
+    EXPECT_EQ(leading_blanks(console.screen().row_text(1)), c.blanks) << c.length;
+    EXPECT_EQ(console.row(), 2);
+    EXPECT_EQ(console.column(), 1);
+  }
+}
+
+TEST(StatusColumn, DoneAtColumn70) {
+  Console console;
+  console.print("Attempting to access PIXTAL.CFG:");
+  move_to_status_column(console);
+  EXPECT_EQ(console.column(), 70);
+  console.print_line("DONE");
+  EXPECT_EQ(console.screen().row_text(1).substr(69), "DONE");
+}
+
+TEST(StatusColumn, PastColumn70GoesToTheNextLine) {
+  Console console;
+  console.print(std::string(75, 'L'));
+  move_to_status_column(console);
+  EXPECT_EQ(console.row(), 2);
+  EXPECT_EQ(console.column(), 70);
+}
+
+TEST(StatusColumn, AtColumn70Exactly) {
+  Console console;
+  console.print(std::string(69, 'L'));
+  move_to_status_column(console);
+  EXPECT_EQ(console.row(), 1);
+  EXPECT_EQ(console.column(), 70);
+}
+
+TEST(RunningCount, RewrittenInPlaceAndWipedByDone) {
+  Console console;
+  console.print("     Processing Line:");
+  move_to_status_column(console);
+  for (int i = 1; i <= 12345; i += 1111) show_count(console, i);
+  EXPECT_EQ(console.screen().row_text(1).substr(69), " 12222");
+  EXPECT_EQ(console.screen().cell(1, 76).byte, ' ');
+  show_done(console, "DONE      ");
+  EXPECT_EQ(console.screen().row_text(1), "     Processing Line:" + std::string(48, ' ') + "DONE");
+  EXPECT_EQ(console.row(), 2);
+}
+
+TEST(RunningCount, NegativeTakesTheBlank) {
+  Console console;
+  show_count(console, -5);
+  EXPECT_EQ(console.screen().row_text(1).substr(69), "-5");
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Numbers through the report templates, and the date conversions.
+#include "reporter/text_format.h"
+
+#include <gtest/gtest.h>
+
+#include "reporter/colour_codes.h"
+#include "reporter/report_styles.h"
+
+namespace {
+
+TEST(NumberFormat, CountFormatExamples) {
+  struct Case {
+    double value;
+    const char* expected;
+  } cases[] = {
+      {1234567, "  1,234,567"}, {0, "          0"},          {999, "        999"},
+      {1000, "      1,000"},    {-1234, "     -1,234"},       {2.5, "          3"},
+      {-2.5, "         -3"},    {1234567891, "1,234,567,891"},  // too wide: takes the room
+  };
+  for (const auto& c : cases) EXPECT_EQ(format_number(count_format, c.value), c.expected) << c.value;
+}
+
+TEST(NumberFormat, ListingAndSummaryTemplates) {
+  std::string total = fill_template(listing_template, "TOTAL VALID GIF FILES", 12);
+  EXPECT_EQ(total, "     TOTAL VALID GIF FILES" + std::string(17 + 17, ' ') + std::string(13, ' ') +
+                       "12");
+  EXPECT_EQ(total.size(), 75u);
+  std::string bucket = fill_template(summary_template, " 256 Color GIFs:", 1000000);
+  EXPECT_EQ(bucket.substr(0, 10), std::string(10, ' '));
+  EXPECT_EQ(bucket.substr(10, 38), " 256 Color GIFs:" + std::string(22, ' '));
+  EXPECT_EQ(bucket.substr(60), "      1,000,000");
+  EXPECT_EQ(bucket.size(), 75u);
+}
+
+TEST(NumberFormat, LongNamesAreCutTo38InBothTemplates) {
+  std::string name(50, 'N');
+  for (auto pattern : {listing_template, summary_template}) {
+    std::string line = fill_template(pattern, name, 7);
+    EXPECT_EQ(line.size(), 75u);
+    EXPECT_EQ(line.substr(60), "              7");
+    EXPECT_EQ(line.find(std::string(39, 'N')), std::string::npos);
+    EXPECT_NE(line.find(std::string(38, 'N')), std::string::npos);
+  }
+}
+
+TEST(Dates, SortableAndDisplay) {
+  EXPECT_EQ(to_sortable_date("05/26/90"), "90/05/26");
+  EXPECT_EQ(to_display_date("90/05/26"), "05/26/90");
+  EXPECT_EQ(to_sortable_date(" 12/31/99 "), "99/12/31");
+  EXPECT_EQ(to_display_date(""), "/");
+  EXPECT_EQ(to_sortable_date(""), "/");
+  EXPECT_EQ(to_sortable_date("05/26/9"), "9/05/26");
+}
+
+TEST(Trimming, BlanksOnly) {
+  EXPECT_EQ(trim("  a b  "), "a b");
+  EXPECT_EQ(trim("\ta\t"), "\ta\t");
+  EXPECT_EQ(trim_right("  a  "), "  a");
+  EXPECT_EQ(remove_blanks(" 6 4 0 "), "640");
+  EXPECT_EQ(trim("    "), "");
+}
+
+TEST(ColourCodes, BothForms) {
+  EXPECT_EQ(ColourCodes::ansi()[10], "\x1b[0;1;32m");
+  EXPECT_EQ(ColourCodes::ansi()[11], "\x1b[0;1;36m");
+  EXPECT_EQ(ColourCodes::ansi()[0], "\x1b[0;30m");
+  EXPECT_EQ(ColourCodes::ansi()[6], "\x1b[0;33m");
+  EXPECT_EQ(ColourCodes::pcb()[0], "@X00");
+  EXPECT_EQ(ColourCodes::pcb()[9], "@X09");
+  EXPECT_EQ(ColourCodes::pcb()[10], "@X0A");
+  EXPECT_EQ(ColourCodes::pcb()[15], "@X0F");
+}
+
+TEST(ReportStyles, NamesByNumber) {
+  EXPECT_EQ(report_style_names[0], "No Report Selected");
+  EXPECT_EQ(report_style_names[16], "Summary Only, No Files");
+  EXPECT_EQ(report_style_names[31], "No Summary + Horizontal/Vertical/Date/Size Sort");
+}
+
+}  // namespace

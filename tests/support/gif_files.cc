@@ -1,0 +1,26 @@
+// GIF files made in tests.
+#include "tests/support/gif_files.h"
+
+namespace testing_support {
+
+std::string gif_bytes(std::uint16_t width, std::uint16_t height, std::uint8_t packed,
+                      std::size_t size, const std::string& version) {
+  std::string bytes = "GIF" + version.substr(0, 3);
+  bytes += static_cast<char>(width & 0xFF);
+  bytes += static_cast<char>(width >> 8);
+  bytes += static_cast<char>(height & 0xFF);
+  bytes += static_cast<char>(height >> 8);
+  bytes += static_cast<char>(packed);
+  bytes += '\0';
+  bytes += '\0';
+  if (bytes.size() < size) bytes.resize(size, '\0');
+  return bytes;
+}
+
+std::uint8_t packed_for_colours(int colours) {
+  int bits = 0;
+  while ((2 << bits) < colours) ++bits;
+  return static_cast<std::uint8_t>(0xF0 | bits);
+}
+
+}  // namespace testing_support
