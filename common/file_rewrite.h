@@ -36,6 +36,7 @@ class FileRewrite {
   int temporary_fd_ = -1;
   std::uint64_t matched_ = 0;  // bytes written so far that equal the old content
   std::string compare_;        // old content read ahead for the comparison
+  std::size_t compare_pos_ = 0;  // the next byte of compare_ to compare
   std::string buffer_;
   bool changed_ = false;
   bool committed_ = false;

@@ -1,0 +1,86 @@
+// Starting a program without a shell: posix_spawn with standard output on a file.
+#include "common/run_program.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/dos_files.h"
+#include "common/fault.h"
+
+extern char** environ;
+
+namespace {
+
+bool is_executable_file(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string running_folder() {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  std::string path(buffer, static_cast<std::size_t>(n));
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string find_program(std::string_view name) {
+  std::string wanted(name);
+  if (wanted.empty()) return {};
+  if (wanted.find('/') != std::string::npos) return is_executable_file(wanted) ? wanted : "";
+  std::string folder = running_folder();
+  if (!folder.empty() && is_executable_file(folder + wanted)) return folder + wanted;
+  const char* path = std::getenv("PATH");
+  if (!path) return {};
+  std::string_view folders = path;
+  while (true) {
+    std::size_t colon = folders.find(':');
+    std::string_view entry = folders.substr(0, colon);
+    std::string candidate = entry.empty() ? wanted : std::string(entry) + "/" + wanted;
+    if (is_executable_file(candidate)) return candidate;
+    if (colon == std::string_view::npos) break;
+    folders.remove_prefix(colon + 1);
+  }
+  return {};
+}
+
+int run_program(const std::string& program, const std::vector<std::string>& arguments,
+                std::string_view stdout_dos_name) {
+  // Opened here rather than in the child, so a failure names the file and not the program.
+  int output = open(dos::host_path(stdout_dos_name).c_str(),
+                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (output < 0) system_fault("cannot create", stdout_dos_name);
+
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+  pid_t child;
+  int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(output);
+  if (error != 0) fault("cannot start " + program + ": " + std::strerror(error));
+
+  int status;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) system_fault("cannot wait for", program);
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return status;
+}
