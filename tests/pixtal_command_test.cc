@@ -1,0 +1,137 @@
+// pixtal run as a sysop runs it: the real executable in a scratch board folder, its transcript
+// (standard output not a terminal) and its exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/gif_files.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+using testing_support::crlf_lines;
+using testing_support::executable;
+using testing_support::gif_bytes;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+
+std::vector<std::string> transcript_lines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    std::size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    lines.push_back(output.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// True when the two lines stand one after the other in the transcript (trailing blanks aside).
+bool has_consecutive(const std::string& output, const std::string& first, const std::string& second) {
+  auto strip = [](std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
+  auto lines = transcript_lines(output);
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    if (strip(lines[i]) == strip(first) && strip(lines[i + 1]) == strip(second)) return true;
+  return false;
+}
+
+void write_board(const ScratchDir& dir, const std::vector<std::string>& config) {
+  dir.write("PIXTAL.CFG", crlf_lines(config));
+  dir.write("PIXTALO.CFG", crlf_lines({"DIR1"}));
+  dir.write("DIR1", crlf_lines({"PIC.GIF        123456  05-26-90  A picture"}));
+  dir.make_dir("PICS");
+}
+
+RunResult pixtal(const ScratchDir& dir, std::vector<std::string> arguments) {
+  return testing_support::run(executable("pixtal"), arguments, dir.path(), {}, {"TZ=UTC"});
+}
+
+struct Case {
+  const char* what;
+  std::vector<std::string> arguments;
+  std::vector<std::string> config;
+  std::string first, second;
+};
+
+const std::vector<std::string> kGood = {"PIXTALO.CFG", "Title", "1", "32", "Sub", "IBM", "ANSI",
+                                        "PICS"};
+
+std::vector<std::string> with(std::size_t line, const std::string& text) {
+  auto config = kGood;
+  config[line - 1] = text;
+  return config;
+}
+
+TEST(PixtalCommand, ErrorsShowTheirTwoLinesAndExitWith1) {
+  const Case cases[] = {
+      {"no tail", {}, kGood,
+       "Error:  You MUST pass PIXTAL a configuration file at runtime!  Please consult",
+       "        your PIXTAL documentation. "},
+      {"too long", {"longname9"}, kGood, "ERROR: Configuration filename LONGNAME9 is too long!",
+       "       Please correct and retry."},
+      {"invalid", {".cfg"}, kGood, "Error: .CFG is an invalid filename!  Please correct and retry.",
+       ""},
+      {"missing", {"other.cfg"}, kGood,
+       "ERROR: Configuration file OTHER.CFG does not exist in current directory.",
+       "       Please correct and retry."},
+      {"second file", {"pixtal.cfg"}, with(1, "none.cfg"),
+       "ERROR: PIXTAL.CFG, line 1, references the second configuration file",
+       "       NONE.CFG, which does not exist in the current directory!"},
+      {"bar column", {"PIXTAL.CFG"}, with(4, "50"),
+       "ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location",
+       "       that is not in the range from 1-49.  Please correct and retry."},
+      {"report style", {"PIXTAL.CFG"}, with(3, "32"),
+       "ERROR: You have an invalid report selection in line 3 of your first",
+       "       configuration file.  It must be a number from -31 to 31."},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    write_board(dir, c.config);
+    RunResult r = pixtal(dir, c.arguments);
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_TRUE(has_consecutive(r.output, c.first, c.second)) << c.what << "\n" << r.output;
+  }
+}
+
+TEST(PixtalCommand, FaultsExitWith255AndLeaveTheWorkFiles) {
+  ScratchDir dir;
+  write_board(dir, with(3, "40000"));
+  dir.write("PIXTAL.$$2", "left over");
+  RunResult r = pixtal(dir, {"PIXTAL.CFG"});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_NE(r.output.find("pixtal: PIXTAL.CFG, line 3: 40000 does not fit"), std::string::npos)
+      << r.output;
+  EXPECT_TRUE(dir.exists("PIXTAL.$$2"));
+}
+
+TEST(PixtalCommand, TranscriptIsPlainWithFinalCounts) {
+  ScratchDir dir;
+  write_board(dir, kGood);
+  for (int i = 0; i < 30; ++i)
+    dir.write("PICS/P" + std::to_string(i) + ".GIF", gif_bytes(640, 480, 0xF7, 2000));
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += "P" + std::to_string(i) + ".GIF        2000  01-01-95  x\r\n";
+  dir.write("DIR1", lines);
+  RunResult r = pixtal(dir, {"PIXTAL.CFG"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find('\x1b'), std::string::npos);
+  EXPECT_EQ(r.output.find('\a'), std::string::npos);
+  EXPECT_EQ(r.output.find('\r'), std::string::npos);
+  auto all = transcript_lines(r.output);
+  // Every line is written once: the running line count shows only its end.
+  int processing = 0;
+  for (const auto& line : all)
+    if (line.rfind("     Processing Line:", 0) == 0) {
+      ++processing;
+      EXPECT_EQ(line, "     Processing Line:" + std::string(48, ' ') + "DONE");
+    }
+  EXPECT_EQ(processing, 1);
+  EXPECT_TRUE(has_consecutive(r.output, "", "Created Report Files PIXTAL and PIXTALG"));
+}
+
+}  // namespace
