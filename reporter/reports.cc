@@ -28,13 +28,10 @@ void write_listing(RunState& state, ReportPair& reports, int s, std::int64_t n) 
   const int m = std::abs(s);
   PictureTable& table = state.table;
   Console& console = state.console;
-  if (m == 1 || m == 17) {
-    table.set_index("F");
-  } else {
-    const std::string_view index = kStyleIndexes[m > 16 ? m - 16 : m];
-    table.create_index(index);
-    table.set_index(index);
-  }
+  // The name index is normally still there from the duplicate scan; making it again is harmless.
+  const std::string_view index = kStyleIndexes[m > 16 ? m - 16 : m];
+  table.create_index(index);
+  table.set_index(index);
   if (s > 0) {
     table.move_first();
   } else {
