@@ -13,7 +13,7 @@
 
 class ConsoleOutput;  // how the model reaches the user (terminal or transcript)
 
-class Console {
+class Console : private ScreenObserver {
  public:
   // A console that keeps only the model (for tests).
   Console();
@@ -51,21 +51,31 @@ class Console {
 
  private:
   explicit Console(std::unique_ptr<ConsoleOutput> output);
+  void before_line_end(const Screen& screen) override;
+  void after_scroll(const Screen& screen) override;
   void changed();
+  void moved(int from_row);
   Screen screen_;
   std::unique_ptr<ConsoleOutput> output_;
   int bells_ = 0;
+  bool restored_ = false;
 };
 
-// What a console output sees: every operation after the model has applied it.
+// What a console output sees. Each call comes after the model has applied the operation, except
+// the ones named "before".
 class ConsoleOutput {
  public:
   virtual ~ConsoleOutput() = default;
-  virtual void before_scroll(const Screen& screen) = 0;  // the window is about to scroll
-  virtual void before_clear(const Screen& screen) = 0;   // screen or window about to be cleared
-  virtual void line_ended(const Screen& screen, int row) = 0;  // new_line() left `row`
-  virtual void cursor_moved(const Screen& screen, int from_row) = 0;  // move_to() left `from_row`
-  virtual void changed(const Screen& screen) = 0;  // anything else changed the model
+  // A line end (new_line() or a wrap past column 80) is about to leave the cursor's row.
+  virtual void before_line_end(const Screen& screen) = 0;
+  // The window has just scrolled up by one row.
+  virtual void after_scroll(const Screen& screen) = 0;
+  // The whole screen (`whole_screen`) or the window is about to be cleared.
+  virtual void before_clear(const Screen& screen, bool whole_screen) = 0;
+  // move_to() or set_window() has put the cursor elsewhere; it was on `from_row`.
+  virtual void cursor_moved(const Screen& screen, int from_row) = 0;
+  // Anything else changed the model (bytes put, a clear done, colours set).
+  virtual void changed(const Screen& screen) = 0;
   virtual void bell() = 0;
   virtual void flush(const Screen& screen) = 0;
   virtual void restore(const Screen& screen) = 0;

@@ -14,4 +14,7 @@ class Keyboard {
 
   // Waits for the next key and gives its byte (0 to 255), or kEnd.
   int read_key();
+
+ private:
+  bool terminal_ = false;  // standard input is a terminal whose mode was changed
 };

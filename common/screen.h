@@ -6,6 +6,20 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+class Screen;
+
+// Told of line ends and scrolls as the model does them, wraps at column 80 included (the console's
+// outputs draw from this).
+class ScreenObserver {
+ public:
+  virtual ~ScreenObserver() = default;
+  // A line end is about to move the cursor off its row (the row still as it was left).
+  virtual void before_line_end(const Screen& screen) = 0;
+  // The window has just scrolled up by one row.
+  virtual void after_scroll(const Screen& screen) = 0;
+};
 
 struct Cell {
   std::uint8_t byte = ' ';
@@ -45,8 +59,10 @@ class Screen {
   // window scrolls up by one row, its new last row blank.
   void new_line();
 
-  // Observers for renderers: a count that grows with every change, and the scrolls done.
+  // The scrolls done so far.
   std::uint64_t scrolls() const { return scrolls_; }
+  // Line ends and scrolls are reported to `observer` (nullptr for none); it must outlive its use.
+  void set_observer(ScreenObserver* observer) { observer_ = observer; }
 
  private:
   void scroll_window();
@@ -58,4 +74,5 @@ class Screen {
   int window_top_ = 1;
   int window_bottom_ = kRows;
   std::uint64_t scrolls_ = 0;
+  ScreenObserver* observer_ = nullptr;
 };

@@ -1,0 +1,190 @@
+// The plain transcript of the console. A row is written when the cursor leaves it with content not
+// yet written; blank rows left behind by line ends are held and written, with what they hold by
+// then, just before a later row is written (so a block of counts drawn into them later appears once,
+// with its last values); rows below the text window wait until the window is given up.
+#include "common/transcript_output.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include <array>
+
+#include "common/fault.h"
+
+namespace {
+
+class TranscriptOutput : public ConsoleOutput {
+ public:
+  TranscriptOutput(int fd, std::string* sink) : fd_(fd), sink_(sink) {}
+
+  void before_line_end(const Screen& screen) override {
+    leave_row(screen, screen.cursor_row(), true);
+    entered_by_line_end_ = true;
+    send();
+  }
+
+  void after_scroll(const Screen& screen) override {
+    int top = screen.window_top();
+    int bottom = screen.window_bottom();
+    // A held row pushed off the window's top goes out now, with the held rows above it.
+    if (rows_[top].held) {
+      for (int row = 1; row <= top; ++row) {
+        if (rows_[row].held) write_row(screen, row);
+      }
+    }
+    for (int row = top; row < bottom; ++row) rows_[row] = rows_[row + 1];
+    rows_[bottom] = RowState{};
+    send();
+  }
+
+  void before_clear(const Screen& screen, bool whole_screen) override {
+    leave_row(screen, screen.cursor_row(), false);
+    write_held(screen, true);
+    if (whole_screen) {
+      write_footers(screen, Screen::kRows);
+      rows_.fill(RowState{});
+    } else {
+      for (int row = screen.window_top(); row <= screen.window_bottom(); ++row) {
+        rows_[row] = RowState{};
+      }
+    }
+    entered_by_line_end_ = false;
+    send();
+  }
+
+  void cursor_moved(const Screen& screen, int from_row) override {
+    bool window_changed =
+        screen.window_top() != window_top_ || screen.window_bottom() != window_bottom_;
+    if (from_row != screen.cursor_row() || window_changed) {
+      leave_row(screen, from_row, false);
+      entered_by_line_end_ = false;
+    }
+    if (window_changed) {
+      // The rows held for the old window lose their place; rows no longer below the window are
+      // written after its content.
+      write_held(screen, true);
+      write_footers(screen, screen.window_bottom());
+      window_top_ = screen.window_top();
+      window_bottom_ = screen.window_bottom();
+    }
+    send();
+  }
+
+  void changed(const Screen&) override {}
+  void bell() override {}
+
+  void flush(const Screen&) override { send(); }
+
+  void restore(const Screen& screen) override {
+    leave_row(screen, screen.cursor_row(), false);
+    write_held(screen, true);
+    write_footers(screen, Screen::kRows);
+    send();
+  }
+
+ private:
+  struct RowState {
+    bool held = false;        // a blank row left by a line end, written before the next row
+    bool below_window = false;  // content left below the window, written when the window goes
+    bool written = false;
+    std::string text;  // as last written
+  };
+
+  bool unwritten(const Screen& screen, int row) const {
+    std::string text = screen.row_text(row);
+    return !text.empty() && (!rows_[row].written || text != rows_[row].text);
+  }
+
+  void leave_row(const Screen& screen, int row, bool by_line_end) {
+    RowState& state = rows_[row];
+    if (state.held) return;
+    if (unwritten(screen, row)) {
+      if (row > screen.window_bottom()) {
+        state.below_window = true;
+        return;
+      }
+      write_held(screen, false);
+      write_row(screen, row);
+    } else if ((by_line_end || entered_by_line_end_) && row <= screen.window_bottom() &&
+               screen.row_text(row).empty()) {
+      state.held = true;
+    }
+  }
+
+  // Writes the held rows top to bottom; `drop_trailing_blanks` leaves out those after the last one
+  // that holds something (nothing follows them).
+  void write_held(const Screen& screen, bool drop_trailing_blanks) {
+    int last = Screen::kRows;
+    if (drop_trailing_blanks) {
+      last = 0;
+      for (int row = 1; row <= Screen::kRows; ++row) {
+        if (rows_[row].held && !screen.row_text(row).empty()) last = row;
+      }
+    }
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      if (!rows_[row].held) continue;
+      if (row <= last) {
+        write_row(screen, row);
+      } else {
+        rows_[row].held = false;
+      }
+    }
+  }
+
+  // Writes the rows kept below the window, down to `last_row`.
+  void write_footers(const Screen& screen, int last_row) {
+    for (int row = 1; row <= last_row; ++row) {
+      if (!rows_[row].below_window) continue;
+      rows_[row].below_window = false;
+      if (unwritten(screen, row)) write_row(screen, row);
+    }
+  }
+
+  void write_row(const Screen& screen, int row) {
+    RowState& state = rows_[row];
+    state.text = screen.row_text(row);
+    state.written = true;
+    state.held = false;
+    state.below_window = false;
+    pending_ += state.text;
+    pending_ += '\n';
+  }
+
+  void send() {
+    if (pending_.empty()) return;
+    if (sink_ != nullptr) {
+      *sink_ += pending_;
+      pending_.clear();
+      return;
+    }
+    std::string_view rest = pending_;
+    while (!rest.empty()) {
+      ssize_t done = write(fd_, rest.data(), rest.size());
+      if (done < 0 && errno == EINTR) continue;
+      if (done < 0) {
+        pending_.clear();
+        system_fault("Cannot write", "standard output");
+      }
+      rest.remove_prefix(static_cast<std::size_t>(done));
+    }
+    pending_.clear();
+  }
+
+  int fd_;
+  std::string* sink_;
+  std::string pending_;
+  std::array<RowState, Screen::kRows + 1> rows_{};  // indexed by row from 1
+  bool entered_by_line_end_ = false;
+  int window_top_ = 1;
+  int window_bottom_ = Screen::kRows;
+};
+
+}  // namespace
+
+std::unique_ptr<ConsoleOutput> make_transcript_output(int fd) {
+  return std::make_unique<TranscriptOutput>(fd, nullptr);
+}
+
+std::unique_ptr<ConsoleOutput> make_transcript_output(std::string* sink) {
+  return std::make_unique<TranscriptOutput>(-1, sink);
+}
