@@ -127,6 +127,8 @@ char ask_yes_no(Console& console, const KeySource& keys) {
 void strip_dir_file(Console& console, std::string_view dir_name) {
   std::string name(dir_name);
   console.print_line("Renaming " + name + " to TEMPFILE.$$$");
+  // The file is made anew under the spelling it has on the host, not the upper-cased name.
+  std::string target = dos::host_path(name);
   if (!dos::rename_file(name, kWorkFile)) {
     system_fault("cannot rename", name + " to " + std::string(kWorkFile));
   }
@@ -134,7 +136,7 @@ void strip_dir_file(Console& console, std::string_view dir_name) {
     dos::LineReader reader;
     reader.open_or_fault(kWorkFile, true);
     dos::FileWriter writer;
-    writer.open(name);
+    writer.open(target);
     console.print_line("Processing " + name + ":");
     console.new_line();
     console.new_line();
