@@ -195,8 +195,8 @@ void read_dir_list(RunState& state) {
   while (list_file.read_line(line)) {
     if (trim_right(line).empty()) break;
     if (state.list.list_count() == ListSlots::kSlots) {
-      fault("more than 100 DIR files named in " + list_name + " (line " +
-            std::to_string(list_file.line_number()) + ")");
+      fault(list_name + ", line " + std::to_string(list_file.line_number()) +
+            ": more than 100 DIR files");
     }
     state.list.count_up();
     state.list.slot(state.list.list_count()) = dos::upper_case(line);
