@@ -1,0 +1,349 @@
+// Tests of the GIF directory scan through the real pixlst: records loaded, PIXTAL.BAD, the counts,
+// the screen lines, the fixed-column reading and the faults of a missing or silent lister.
+#include "reporter/directory_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/fault.h"
+#include "tests/support/gif_files.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+using testing_support::executable;
+using testing_support::gif_bytes;
+using testing_support::packed_for_colours;
+using testing_support::ScratchDir;
+
+// A label, blanks up to the status column (70) and the status text there.
+std::string at_status(std::string label, std::string status) {
+  label.resize(69, ' ');
+  return label + status;
+}
+
+struct Expected {
+  std::string filename, filesize, filedate, horizontal, vertical, colors;
+};
+
+void expect_record(const PictureRecord& r, const Expected& e) {
+  EXPECT_EQ(r.filename, e.filename);
+  EXPECT_EQ(r.filesize, e.filesize);
+  EXPECT_EQ(r.filedate, e.filedate);
+  EXPECT_EQ(r.horizontal, e.horizontal);
+  EXPECT_EQ(r.vertical, e.vertical);
+  EXPECT_EQ(r.colors, e.colors);
+}
+
+// The reporter names its work files relative to the current folder: each test runs in its own.
+class DirectoryScanTest : public ::testing::Test {
+ protected:
+  DirectoryScanTest() : state(console) {
+    state.lister_program = executable("pixlst");
+    home = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.path());
+  }
+  ~DirectoryScanTest() override { std::filesystem::current_path(home); }
+
+  // A GIF of the given screen and file size, dated at noon local time.
+  void gif(const std::string& name, int width, int height, int colours, std::size_t size,
+           int year = 1990, int month = 5, int day = 26) {
+    scratch.write(name, gif_bytes(static_cast<std::uint16_t>(width),
+                                  static_cast<std::uint16_t>(height), packed_for_colours(colours),
+                                  size));
+    date(name, year, month, day);
+  }
+  void date(const std::string& name, int year, int month, int day) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    auto when = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+    std::filesystem::last_write_time(scratch.at(name), std::chrono::file_clock::from_sys(when));
+  }
+
+  // Every record in insertion order.
+  std::vector<PictureRecord> records() {
+    std::vector<PictureRecord> all;
+    state.table.open_table();
+    state.table.move_first();
+    while (!state.table.at_end()) {
+      all.push_back(state.table.retrieve());
+      state.table.move_next();
+    }
+    state.table.close_table();
+    return all;
+  }
+  std::vector<std::string> names() {
+    std::vector<std::string> all;
+    for (const auto& r : records()) all.push_back(r.filename);
+    return all;
+  }
+
+  ScratchDir scratch;
+  Console console;
+  RunState state;
+  std::filesystem::path home;
+};
+
+TEST_F(DirectoryScanTest, ThreeGifsAndATextFile) {
+  gif("GIFS/PIC.GIF", 640, 480, 256, 123456);
+  gif("GIFS/SECOND.GIF", 320, 200, 16, 600);
+  gif("GIFS/THIRD.GIF", 800, 600, 2, 5000);
+  scratch.write("GIFS/X.GIF", "This is a text file, not a picture.\r\n");
+  scan_gif_directory(state, "GIFS");
+
+  std::vector<PictureRecord> all = records();
+  ASSERT_EQ(all.size(), 3u);
+  expect_record(all[0], {"PIC     ", "  123456", "90/05/26", " 640", " 480", " 256"});
+  expect_record(all[1], {"SECOND  ", "     600", "90/05/26", " 320", " 200", "  16"});
+  expect_record(all[2], {"THIRD   ", "    5000", "90/05/26", " 800", " 600", "   2"});
+  EXPECT_EQ(scratch.read("PIXTAL.BAD"), "X        GIF\r\n");
+  EXPECT_EQ(state.bad_count, 1);
+  EXPECT_TRUE(state.any_valid);
+
+  const Screen& screen = console.screen();
+  EXPECT_EQ(screen.row_text(1), "");
+  EXPECT_EQ(screen.row_text(2), at_status("Analyzing GIF directory GIFS: ", "DONE"));
+  EXPECT_EQ(screen.row_text(3), at_status("     Adding files to database:", "DONE"));
+  EXPECT_EQ(screen.cursor_row(), 4);
+  EXPECT_EQ(screen.cursor_column(), 1);
+  EXPECT_FALSE(state.table.is_open());
+}
+
+TEST_F(DirectoryScanTest, OnlyGifsOfMoreThan511BytesAreLoaded) {
+  gif("GIFS/S511.GIF", 640, 480, 256, 511);
+  gif("GIFS/S512.GIF", 640, 480, 256, 512);
+  gif("GIFS/TINY.GIF", 640, 480, 256, 13);
+  scan_gif_directory(state, "GIFS");
+  EXPECT_EQ(names(), (std::vector<std::string>{"S512    "}));
+  EXPECT_FALSE(scratch.exists("PIXTAL.BAD"));
+  EXPECT_EQ(state.bad_count, 0);
+  EXPECT_TRUE(state.any_valid);
+}
+
+TEST_F(DirectoryScanTest, NothingLoadableLeavesAnyValidAsItWas) {
+  gif("GIFS/SMALL.GIF", 640, 480, 256, 511);
+  scratch.write("GIFS/TEXT.GIF", "text");
+  for (bool before : {false, true}) {
+    state.any_valid = before;
+    scan_gif_directory(state, "GIFS");
+    EXPECT_EQ(state.any_valid, before);
+  }
+  EXPECT_TRUE(records().empty());
+  EXPECT_EQ(state.bad_count, 2);
+  EXPECT_EQ(scratch.read("PIXTAL.BAD"), "TEXT     GIF\r\nTEXT     GIF\r\n");
+}
+
+TEST_F(DirectoryScanTest, FieldsAreTakenAtFixedColumns) {
+  // A height of four digits moves the later columns one place; a width of five digits as well
+  // moves them two, and then only the first digits of width, colours, size and year stay.
+  struct Case {
+    int width, height, colours;
+    std::size_t size;
+    Expected record;
+  } cases[] = {
+      {640, 480, 256, 123456, {"P       ", "  123456", "90/05/26", " 640", " 480", " 256"}},
+      {1280, 1024, 256, 12345678, {"P       ", "12345678", "90/05/26", "1280", "1024", " 256"}},
+      {12345, 1234, 256, 123456, {"P       ", "   12345", "9/05/26 ", "1234", "1234", "  25"}},
+      {65535, 200, 256, 600, {"P       ", "     600", "90/05/26", "6553", " 200", " 256"}},
+      {2, 2, 2, 999, {"P       ", "     999", "90/05/26", "   2", "   2", "   2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    gif("GIFS/P.GIF", c.width, c.height, c.colours, c.size);
+    scan_gif_directory(state, "GIFS");
+    std::vector<PictureRecord> all = records();
+    ASSERT_FALSE(all.empty());
+    expect_record(all.back(), c.record);
+  }
+}
+
+TEST_F(DirectoryScanTest, DatesBecomeYearMonthDay) {
+  gif("GIFS/A.GIF", 640, 480, 256, 1000, 2005, 12, 31);
+  gif("GIFS/B.GIF", 640, 480, 256, 1000, 1999, 1, 2);
+  scan_gif_directory(state, "GIFS");
+  std::vector<PictureRecord> all = records();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].filedate, "05/12/31");
+  EXPECT_EQ(all[1].filedate, "99/01/02");
+}
+
+TEST_F(DirectoryScanTest, NoGifsForAnEntryWithErrorOrWithoutFiles) {
+  gif("ERRORS/PIC.GIF", 640, 480, 256, 1000);
+  scan_gif_directory(state, "ERRORS");
+  scan_gif_directory(state, "MISSING");
+  scratch.make_dir("EMPTY");
+  scan_gif_directory(state, "EMPTY");
+  EXPECT_FALSE(state.any_valid);
+  EXPECT_TRUE(records().empty());
+  const Screen& screen = console.screen();
+  EXPECT_EQ(screen.row_text(2), at_status("Analyzing GIF directory ERRORS: ", "DONE"));
+  EXPECT_EQ(screen.row_text(3), at_status("     Adding files to database:", "No GIFs!"));
+  EXPECT_EQ(screen.row_text(4), "");
+  EXPECT_EQ(screen.row_text(5), at_status("Analyzing GIF directory MISSING: ", "DONE"));
+  EXPECT_EQ(screen.row_text(6), at_status("     Adding files to database:", "No GIFs!"));
+  EXPECT_EQ(screen.row_text(9), at_status("     Adding files to database:", "No GIFs!"));
+}
+
+TEST_F(DirectoryScanTest, RecordsOfAllDirectoriesAccumulate) {
+  // The same name in two folders, and one folder listed twice.
+  gif("ONE/PIC.GIF", 640, 480, 256, 1000);
+  gif("ONE/ZED.GIF", 640, 480, 256, 1000);
+  gif("TWO/PIC.GIF", 320, 200, 16, 2000);
+  scan_gif_directory(state, "ONE");
+  scan_gif_directory(state, "TWO");
+  scan_gif_directory(state, "ONE");
+  std::vector<PictureRecord> all = records();
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(all[0].filename, "PIC     ");
+  EXPECT_EQ(all[1].filename, "ZED     ");
+  expect_record(all[2], {"PIC     ", "    2000", "90/05/26", " 320", " 200", "  16"});
+  EXPECT_EQ(all[3].filename, "PIC     ");
+  EXPECT_EQ(all[4].filename, "ZED     ");
+  EXPECT_EQ(all[3].filesize, "    1000");
+}
+
+TEST_F(DirectoryScanTest, EntryBlanksAreShownButNotPassedOn) {
+  gif("GIFS/PIC.GIF", 640, 480, 256, 1000);
+  scan_gif_directory(state, "   GIFS  ");
+  EXPECT_EQ(names(), (std::vector<std::string>{"PIC     "}));
+  EXPECT_EQ(console.screen().row_text(2), at_status("Analyzing GIF directory    GIFS  : ", "DONE"));
+}
+
+TEST_F(DirectoryScanTest, HostFolderWithABlankAndLowerCase) {
+  // The configuration upper-cases the entry; the host folder and file keep their own spelling.
+  gif("My Pics/sunset.gif", 1024, 768, 256, 4000);
+  scan_gif_directory(state, "MY PICS");
+  std::vector<PictureRecord> all = records();
+  ASSERT_EQ(all.size(), 1u);
+  expect_record(all[0], {"SUNSET  ", "    4000", "90/05/26", "1024", " 768", " 256"});
+}
+
+TEST_F(DirectoryScanTest, AbsoluteHostFolder) {
+  gif("deep/er/PIC.GIF", 640, 480, 256, 1000);
+  scan_gif_directory(state, scratch.at("deep/er"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"PIC     "}));
+}
+
+TEST_F(DirectoryScanTest, LongEntryMovesTheStatusToTheNextLine) {
+  std::string entry = "GIFS" + std::string(50, '/');
+  gif("GIFS/PIC.GIF", 640, 480, 256, 1000);
+  scan_gif_directory(state, entry);
+  EXPECT_EQ(names(), (std::vector<std::string>{"PIC     "}));
+  EXPECT_EQ(console.screen().row_text(2), "Analyzing GIF directory " + entry + ":");
+  EXPECT_EQ(console.screen().row_text(3), std::string(69, ' ') + "DONE");
+}
+
+TEST_F(DirectoryScanTest, BadListNamesAndAppends) {
+  scratch.write("PIXTAL.BAD", "OLD      GIF\r\n");
+  scratch.write("GIFS/ABCDEFGH.GIF", "not a picture");
+  scratch.write("GIFS/B.GIF", "");
+  scratch.write("GIFS/LOWER.GIF", "gif89a in lower case");
+  scan_gif_directory(state, "GIFS");
+  EXPECT_EQ(scratch.read("PIXTAL.BAD"),
+            "OLD      GIF\r\nABCDEFGH GIF\r\nB        GIF\r\nLOWER    GIF\r\n");
+  EXPECT_EQ(state.bad_count, 3);
+  EXPECT_FALSE(state.any_valid);
+}
+
+TEST_F(DirectoryScanTest, UnopenableFileIsSkippedSilently) {
+  gif("GIFS/LOCKED.GIF", 640, 480, 256, 1000);
+  gif("GIFS/OPEN.GIF", 640, 480, 256, 1000);
+  std::filesystem::permissions(scratch.at("GIFS/LOCKED.GIF"), std::filesystem::perms::none);
+  if (std::ifstream(scratch.at("GIFS/LOCKED.GIF"))) GTEST_SKIP() << "a file without rights opens";
+  scan_gif_directory(state, "GIFS");
+  EXPECT_EQ(names(), (std::vector<std::string>{"OPEN    "}));
+  EXPECT_FALSE(scratch.exists("PIXTAL.BAD"));
+  EXPECT_EQ(state.bad_count, 0);
+}
+
+// A stand-in lister: cat prints the file named by its one argument ("LIST\*.gif" for the entry
+// LIST), so a test can hand the scan any listing.
+class ListingTest : public DirectoryScanTest {
+ protected:
+  void listing(const std::string& text) {
+    scratch.write("LIST\\*.gif", text);
+    state.lister_program = "/bin/cat";
+  }
+};
+
+TEST_F(ListingTest, LinesThatCouldNotBeOpenedAreIgnored) {
+  listing(testing_support::crlf_lines({
+      "  File Template: LIST\\*.gif",
+      "  Filename   Sig.  Res. (HxVxColors)  Palette     Size       Date / Time",
+      "Couldn't open 'LIST\\GONE.GIF'",
+      "PIC.GIF       89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36",
+      "",
+      "2 files listed.",
+      "NOTSEEN.GIF   89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36",
+  }));
+  scan_gif_directory(state, "LIST");
+  std::vector<PictureRecord> all = records();
+  ASSERT_EQ(all.size(), 1u);
+  expect_record(all[0], {"PIC     ", "  123456", "90/05/26", " 640", " 480", " 256"});
+  EXPECT_EQ(state.bad_count, 0);
+}
+
+TEST_F(ListingTest, ListingWithoutItsEndLinesIsReadToItsEnd) {
+  listing(
+      "  File Template: LIST\\*.gif\r\n"
+      "  Filename   Sig.  Res. (HxVxColors)  Palette     Size       Date / Time\r\n"
+      "pic.gif       89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36");
+  scan_gif_directory(state, "LIST");
+  EXPECT_EQ(names(), (std::vector<std::string>{"PIC     "}));
+}
+
+TEST_F(ListingTest, ShortListingIsAFault) {
+  for (std::string text : {"", "  File Template: LIST\\*.gif\r\n"}) {
+    listing(text);
+    try {
+      scan_gif_directory(state, "LIST");
+      FAIL() << "no fault for '" << text << "'";
+    } catch (const Fault& f) {
+      EXPECT_NE(std::string(f.what()).find("PIXTAL.$$1"), std::string::npos) << f.what();
+    }
+  }
+}
+
+TEST_F(DirectoryScanTest, ListerThatCannotBeStartedIsAFault) {
+  state.lister_program = scratch.at("no-such-pixlst");
+  try {
+    scan_gif_directory(state, "GIFS");
+    FAIL() << "no fault";
+  } catch (const Fault& f) {
+    std::string message = f.what();
+    EXPECT_NE(message.find("cannot start"), std::string::npos) << message;
+    EXPECT_NE(message.find("no-such-pixlst"), std::string::npos) << message;
+  }
+}
+
+TEST(ListingLine, RecordFromFixedColumns) {
+  struct Case {
+    std::string line;
+    Expected record;
+  } cases[] = {
+      {"PIC.GIF       89A   640 X 480 X 256  16777216    123456   05/26/90  14:02:36",
+       {"PIC     ", "  123456", "90/05/26", " 640", " 480", " 256"}},
+      {"ABCDEFGH.GIF  87A  1280 X 1024 X 16     262144  12345678   12/31/99  00:00:00",
+       {"ABCDEFGH", "12345678", "99/12/31", "1280", "1024", "  16"}},
+      {"W.GIF         89A  12345 X 1234 X 256  16777216    123456   05/26/90  14:02:36",
+       {"W       ", "   12345", "9/05/26 ", "1234", "1234", "  25"}},
+      {"S.GIF         89A     2 X   2 X 2           8       600   01/01/80  00:00:00",
+       {"S       ", "     600", "80/01/01", "   2", "   2", "   2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    expect_record(record_from_listing_line(c.line), c.record);
+  }
+}
+
+}  // namespace
