@@ -133,8 +133,8 @@ TEST_F(PixtalBoard, AcceptedSettings) {
   EXPECT_EQ(s.bar_column, 49);
   EXPECT_EQ(s.line_style, "IBM");
   EXPECT_EQ(s.colour_style, "PCB");
-  int row = row_of("Attempting to access PIXTAL.CFG:" + std::string(69 - 32, ' ') + "DONE");
-  EXPECT_EQ(row, 14);
+  EXPECT_EQ(state->list.list_count(), 2);
+  EXPECT_EQ(state->list.slot(2), "   PICS2 ");
 }
 
 TEST_F(PixtalBoard, NumericFieldsShareALine) {

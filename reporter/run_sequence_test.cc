@@ -16,8 +16,10 @@ std::string centred(const std::string& text, int blanks) {
 }
 
 TEST_F(PixtalBoard, StartUpScreenAndFinalState) {
-  write_board(standard_config());
-  EXPECT_EQ(run("PIXTAL.CFG"), 0);
+  auto config = standard_config();
+  config[3] = "50";  // ends the run right after the configuration line
+  write_board(config);
+  EXPECT_EQ(run("PIXTAL.CFG"), 1);
   const Screen& s = console.screen();
   EXPECT_EQ(s.row_text(1), "");
   EXPECT_EQ(s.row_text(2), centred("Picture Size Reporter for PCBoard 14.X", 21));
@@ -41,8 +43,9 @@ TEST_F(PixtalBoard, StartUpScreenAndFinalState) {
     EXPECT_EQ(s.cell(row, 79).foreground, 15);
   }
   // The progress lines are in cyan inside the window.
-  EXPECT_EQ(s.row_text(14).substr(0, 32), "Attempting to access PIXTAL.CFG:");
+  EXPECT_EQ(s.row_text(14), "Attempting to access PIXTAL.CFG:" + std::string(37, ' ') + "DONE");
   EXPECT_EQ(s.cell(14, 1).foreground, 3);
+  EXPECT_EQ(s.cell(14, 70).foreground, 3);
   // The clean-up: whole screen as window, light cyan, cursor at row 24 column 1.
   EXPECT_EQ(s.window_top(), 1);
   EXPECT_EQ(s.window_bottom(), 25);
@@ -92,13 +95,13 @@ TEST_F(PixtalBoard, BothCautionsBadFilesFirstWithFourBeeps) {
   dir.write("PICS/X.GIF", "this is not a picture");
   dir.write("PICS2/ONE.GIF", gif_bytes(320, 200));
   EXPECT_EQ(run("PIXTAL.CFG"), 0);
-  int bad = row_of("Caution:  PIXTAL has detected GIF files that are not up to par.  This means");
+  // The window holds nine rows: the last line of the first caution is still in it.
+  int bad = row_of("          the file PIXTAL.BAD to see a listing of the files.");
   int dup = row_of("Caution:  Duplicate GIF files were found in the database.  Their names were");
   ASSERT_NE(bad, 0);
   ASSERT_NE(dup, 0);
-  EXPECT_LT(bad, dup);
-  EXPECT_EQ(console.screen().row_text(bad + 2),
-            "          the file PIXTAL.BAD to see a listing of the files.");
+  EXPECT_EQ(bad + 2, dup);
+  EXPECT_EQ(console.screen().cell(bad, 11).foreground, 14);
   EXPECT_EQ(console.screen().cell(dup, 1).foreground, 14);
   EXPECT_EQ(console.bells(), 4);
 }
