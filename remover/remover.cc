@@ -159,7 +159,7 @@ void strip_dir_file(Console& console, std::string_view dir_name) {
     writer.sync();
     writer.close();
   } catch (const Fault& fault) {
-    throw Fault(std::string(fault.what()) + "; the whole previous content of " + name + " is in " +
+    throw Fault(std::string(fault.what()) + "; the previous content of " + name + " is in " +
                 std::string(kWorkFile));
   }
   if (!dos::delete_file(kWorkFile)) system_fault("cannot delete", kWorkFile);

@@ -1,0 +1,258 @@
+// Runs of the real pix-off in a scratch folder, answers on standard input and the transcript on
+// standard output: the answers, the rebuilt files, the exit statuses and the faults.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "remover/sample_dir_file.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using testing_support::corpus_dir;
+using testing_support::executable;
+using testing_support::read_file;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+
+RunResult pix_off(const ScratchDir& scratch, std::string_view input,
+                  std::string argument = "pixtalo.cfg") {
+  return testing_support::run(executable("pix-off"), {argument}, scratch.path(), input);
+}
+
+// The transcript with screen lines that ran past column 80 joined again.
+std::string unwrapped(const std::string& output) {
+  std::string text;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    std::size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    text.append(output, start, end - start);
+    if (end - start != 80) text += '\n';
+    start = end + 1;
+  }
+  return text;
+}
+
+// Two DIR files as PIXTAL left them.
+void write_board(const ScratchDir& scratch) {
+  scratch.write("PIXTALO.CFG", "DIR1\r\nDIR2\r\n");
+  scratch.write("DIR1", sample_dir_file::original());
+  scratch.write("DIR2", sample_dir_file::long_file());
+}
+
+std::string long_file_cleaned() {
+  std::string text = sample_dir_file::long_file();
+  std::string resolution = std::string(31, ' ') + "| [640x480x256]\r\n";
+  for (std::size_t at; (at = text.find(resolution)) != std::string::npos;) {
+    text.erase(at, resolution.size());
+  }
+  return text;
+}
+
+TEST(PixOff, AnswersDecide) {
+  const struct {
+    const char* input;
+    bool rebuilt;
+  } cases[] = {
+      {"YY", true},       {"yy", true},   {"q1 \r\ny\x1b[AY", true},
+      {"n", false},       {"N", false},   {"", false},
+      {"y", false},       {"yn", false},  {"nY", false},
+  };
+  for (const auto& c : cases) {
+    ScratchDir scratch;
+    write_board(scratch);
+    RunResult result = pix_off(scratch, c.input);
+    EXPECT_EQ(result.status, 0) << c.input;
+    if (c.rebuilt) {
+      EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned()) << c.input;
+      EXPECT_EQ(scratch.read("DIR2"), long_file_cleaned()) << c.input;
+    } else {
+      EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original()) << c.input;
+      EXPECT_EQ(scratch.read("DIR2"), sample_dir_file::long_file()) << c.input;
+      EXPECT_THAT(result.output, Not(HasSubstr("Renaming"))) << c.input;
+    }
+    EXPECT_FALSE(scratch.exists("tempfile.$$$")) << c.input;
+  }
+}
+
+TEST(PixOff, TranscriptOfARun) {
+  ScratchDir scratch;
+  write_board(scratch);
+  RunResult result = pix_off(scratch, "yy", " pixtalo.cfg");
+  EXPECT_EQ(result.status, 0);
+  auto counts = [](const char* written, const char* removed, const char* total) {
+    return std::string("    Lines Written:") + std::string(51, ' ') + written + "\n" +
+           "    Lines Removed:" + std::string(51, ' ') + removed + "\n" + "    Total Lines:" +
+           std::string(53, ' ') + total + "\n";
+  };
+  EXPECT_EQ(result.output,
+            "Have you backed up your DIR files as explained in the documentation? (Y/N)\n"
+            "Is PIXTALO.CFG the name of the SECOND configuration file? (Y/N)\n"
+            "Opening configuration file: PIXTALO.CFG\n"
+            "\n"
+            "Renaming DIR1 to TEMPFILE.$$$\n"
+            "Processing DIR1:\n" +
+                counts("    14", "     3", "    17") +
+                "\n"
+                "Renaming DIR2 to TEMPFILE.$$$\n"
+                "Processing DIR2:\n" +
+                counts(" 1,231", "     3", " 1,234"));
+  EXPECT_EQ(result.errors, "");
+}
+
+TEST(PixOff, UsageEndsWithStatusOne) {
+  ScratchDir scratch;
+  write_board(scratch);
+  RunResult result = testing_support::run(executable("pix-off"), {}, scratch.path(), "yy");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output,
+            "This program uses the 'second' configuration file of PIXTAL.  The second\n"
+            "configuration file is the one that contains only the path/filenames of the\n"
+            "PCBoard DIR files.  Please pass PIX-OFF the path/filename of the second\n"
+            "PIXTAL configuration file. (i.e.  PIX-OFF PIXTALO.CFG)\n");
+  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original());
+}
+
+TEST(PixOff, WorkFileLeftByAnInterruptedRunIsNeverReplaced) {
+  ScratchDir scratch;
+  write_board(scratch);
+  scratch.write("tempfile.$$$", "previous DIR3\r\n");
+  RunResult result = pix_off(scratch, "yy");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.output, HasSubstr("ERROR: TEMPFILE.$$$ already exists."));
+  EXPECT_THAT(result.output, Not(HasSubstr("Renaming")));
+  EXPECT_EQ(scratch.read("tempfile.$$$"), "previous DIR3\r\n");
+  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original());
+}
+
+TEST(PixOff, MissingFilesAreFaults) {
+  {
+    ScratchDir scratch;
+    RunResult result = pix_off(scratch, "yy");
+    EXPECT_EQ(result.status, 255);
+    EXPECT_THAT(result.output, HasSubstr("\npix-off: cannot open PIXTALO.CFG: " +
+                                         std::string(std::strerror(ENOENT)) + "\n"));
+  }
+  {
+    ScratchDir scratch;
+    scratch.write("PIXTALO.CFG", "DIR1\r\nDIR9\r\nDIR2\r\n");
+    scratch.write("DIR1", sample_dir_file::original());
+    scratch.write("DIR2", sample_dir_file::original());
+    RunResult result = pix_off(scratch, "yy");
+    EXPECT_EQ(result.status, 255);
+    EXPECT_THAT(result.output, HasSubstr("\nRenaming DIR9 to TEMPFILE.$$$\npix-off: cannot rename "
+                                         "DIR9 to tempfile.$$$: " +
+                                         std::string(std::strerror(ENOENT)) + "\n"));
+    EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned()) << "done before the fault";
+    EXPECT_EQ(scratch.read("DIR2"), sample_dir_file::original()) << "not reached";
+    EXPECT_FALSE(scratch.exists("tempfile.$$$"));
+  }
+}
+
+// A DIR file on another file system cannot be renamed into the current directory.
+TEST(PixOff, DirFileOnAnotherFileSystemIsAFault) {
+  ScratchDir scratch;
+  std::string other = "/dev/shm/pix-off-test-" + std::to_string(getpid());
+  std::filesystem::create_directories(other);
+  struct stat here, there;
+  if (stat(scratch.path().c_str(), &here) != 0 || stat(other.c_str(), &there) != 0 ||
+      here.st_dev == there.st_dev) {
+    std::filesystem::remove_all(other);
+    GTEST_SKIP() << "no second file system beside " << scratch.path();
+  }
+  testing_support::write_file(other + "/DIR1", sample_dir_file::original());
+  scratch.write("PIXTALO.CFG", other + "/DIR1\r\n");
+  RunResult result = pix_off(scratch, "yy");
+  std::string moved = read_file(other + "/DIR1");
+  std::filesystem::remove_all(other);
+  EXPECT_EQ(result.status, 255);
+  std::string name = "/DEV/SHM/PIX-OFF-TEST-" + std::to_string(getpid()) + "/DIR1";
+  EXPECT_THAT(unwrapped(result.output),
+              HasSubstr("\npix-off: cannot rename " + name + " to tempfile.$$$: " +
+                        std::string(std::strerror(EXDEV)) + "\n"));
+  EXPECT_EQ(moved, sample_dir_file::original());
+  EXPECT_FALSE(scratch.exists("tempfile.$$$"));
+}
+
+// A write that fails part way (a file-size limit stands in for a full disk): the DIR file done
+// before stays rebuilt, the work file keeps the whole previous content, and the next run refuses
+// to start until the sysop has put it back.
+TEST(PixOff, FailedWriteKeepsThePreviousContent) {
+  ScratchDir scratch;
+  std::string big, big_cleaned;
+  while (big.size() < 400 * 1024) {
+    big += sample_dir_file::original();
+    big_cleaned += sample_dir_file::cleaned();
+  }
+  scratch.write("PIXTALO.CFG", "DIR1\r\nDIR2\r\nDIR3\r\n");
+  scratch.write("DIR1", sample_dir_file::original());
+  scratch.write("DIR2", big);
+  scratch.write("DIR3", sample_dir_file::original());
+  RunResult result = testing_support::run(
+      "/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" PIXTALO.CFG", executable("pix-off")},
+      scratch.path(), "yy");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_THAT(unwrapped(result.output),
+              HasSubstr("\npix-off: cannot write DIR2: " + std::string(std::strerror(EFBIG)) +
+                        "; the previous content of DIR2 is in tempfile.$$$\n"));
+  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned());
+  EXPECT_EQ(scratch.read("tempfile.$$$"), big);
+  EXPECT_EQ(scratch.read("DIR3"), sample_dir_file::original());
+
+  EXPECT_EQ(pix_off(scratch, "yy").status, 1);
+  EXPECT_EQ(scratch.read("tempfile.$$$"), big);
+  std::filesystem::rename(scratch.at("tempfile.$$$"), scratch.at("DIR2"));
+  EXPECT_EQ(pix_off(scratch, "yy").status, 0);
+  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned());
+  EXPECT_EQ(scratch.read("DIR3"), sample_dir_file::cleaned());
+  EXPECT_EQ(scratch.read("DIR2"), big_cleaned);
+}
+
+// Real DIR files hold no resolution lines: each is written back byte for byte. With PIXTAL-style
+// resolution lines put under some entries, pix-off gives back the original file.
+TEST(PixOff, CorpusDirFilesComeBackUnchanged) {
+  std::optional<std::string> corpus = corpus_dir();
+  if (!corpus) GTEST_SKIP() << "no corpus beside the source tree";
+  std::string folder = *corpus + "/dir-files/walnut-cpm/_BBS/PCB";
+  ScratchDir scratch;
+  std::string config;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  names.resize(std::min<std::size_t>(names.size(), 40));
+  for (const std::string& name : names) {
+    std::string text = read_file(folder + "/" + name);
+    std::string tagged;
+    std::size_t start = 0;
+    int line_number = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start) + 1;
+      tagged.append(text, start, end - start);
+      if (++line_number % 7 == 0) tagged += std::string(31, ' ') + "| [640x480x256]\r\n";
+      start = end;
+    }
+    scratch.write(name, tagged);
+    scratch.write("plain/" + name, text);
+    config += name + "\r\nPLAIN\\" + name + "\r\n";
+  }
+  scratch.write("PIXTALO.CFG", config);
+  RunResult result = pix_off(scratch, "yy");
+  ASSERT_EQ(result.status, 0) << result.output;
+  for (const std::string& name : names) {
+    std::string original = read_file(folder + "/" + name);
+    EXPECT_EQ(scratch.read(name), original) << name;
+    EXPECT_EQ(scratch.read("plain/" + name), original) << name;
+  }
+}
+
+}  // namespace
