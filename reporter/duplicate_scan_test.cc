@@ -1,0 +1,196 @@
+// Tests of the duplicate scan: pairs of one name listed in PIXTAL.DUP and deleted, the screen
+// lines, and the table left open with "F" current.
+#include "reporter/duplicate_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "reporter/directory_scan.h"
+#include "tests/support/gif_files.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+using testing_support::crlf_lines;
+using testing_support::ScratchDir;
+
+std::string at_status(std::string label, std::string status) {
+  label.resize(69, ' ');
+  return label + status;
+}
+
+// The reporter names its work files relative to the current folder: each test runs in its own.
+class DuplicateScanTest : public ::testing::Test {
+ protected:
+  DuplicateScanTest() : state(console) {
+    home = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.path());
+  }
+  ~DuplicateScanTest() override { std::filesystem::current_path(home); }
+
+  // Records as the directory scan leaves them: inserted in this order, the table closed. The
+  // size tells the records apart: 1001 for the first, 1002 for the second and so on.
+  void load(const std::vector<std::string>& names) {
+    state.table.open_table();
+    int n = 1000;
+    for (const auto& name : names)
+      state.table.insert({name, std::to_string(++n), "90/05/26", "640", "480", "256"});
+    state.table.close_table();
+  }
+
+  // Name and size of every record left, in the order of the current index.
+  std::vector<std::string> left() {
+    std::vector<std::string> all;
+    state.table.move_first();
+    while (!state.table.at_end()) {
+      PictureRecord r = state.table.retrieve();
+      all.push_back(r.filename.substr(0, r.filename.find(' ')) + " " +
+                    r.filesize.substr(r.filesize.find_first_not_of(' ')));
+      state.table.move_next();
+    }
+    return all;
+  }
+
+  // The PIXTAL.DUP line of a record that load() made.
+  static std::string line(const std::string& name, int size) {
+    std::string piece = name;
+    piece.resize(9, ' ');
+    return piece + "GIF       " + std::to_string(size) + "  05/26/90  [640x480x256]";
+  }
+
+  ScratchDir scratch;
+  Console console;
+  RunState state;
+  std::filesystem::path home;
+};
+
+TEST_F(DuplicateScanTest, PairsOfNeighboursAreListedAndDeleted) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> names;  // inserted in this order
+    std::vector<std::string> left;   // name and size, in F order
+    std::vector<std::string> listed;  // PIXTAL.DUP lines
+  } cases[] = {
+      {"two of one name", {"PIC", "PIC"}, {}, {line("PIC", 1001), line("PIC", 1002)}},
+      {"three: the third is compared with the next name only",
+       {"PIC", "ZED", "PIC", "PIC"},
+       {"PIC 1004", "ZED 1002"},
+       {line("PIC", 1001), line("PIC", 1003)}},
+      {"four: two pairs",
+       {"PIC", "PIC", "PIC", "PIC"},
+       {},
+       {line("PIC", 1001), line("PIC", 1002), line("PIC", 1003), line("PIC", 1004)}},
+      {"pair at the end of the F order",
+       {"ZED", "ABC", "ZED", "PIC"},
+       {"ABC 1002", "PIC 1004"},
+       {line("ZED", 1001), line("ZED", 1003)}},
+      {"pair in the middle",
+       {"AAA", "PIC", "ZED", "PIC"},
+       {"AAA 1001", "ZED 1003"},
+       {line("PIC", 1002), line("PIC", 1004)}},
+      {"two pairs inserted apart",
+       {"PIC", "AB", "PIC", "AB", "ABC"},
+       {"ABC 1005"},
+       {line("AB", 1002), line("AB", 1004), line("PIC", 1001), line("PIC", 1003)}},
+      {"all eight characters count", {"PIC", "PICT", "PICTURES", "PICTURE"},
+       {"PIC 1001", "PICT 1002", "PICTURE 1004", "PICTURES 1003"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("PIXTAL.$$2");
+    std::filesystem::remove("PIXTAL.DUP");
+    state.duplicates_found = false;
+    load(c.names);
+    scan_duplicates(state);
+    EXPECT_EQ(left(), c.left);
+    EXPECT_EQ(state.table.record_count(), static_cast<std::int64_t>(c.left.size()));
+    EXPECT_EQ(state.duplicates_found, !c.listed.empty());
+    if (c.listed.empty())
+      EXPECT_FALSE(scratch.exists("PIXTAL.DUP"));
+    else
+      EXPECT_EQ(scratch.read("PIXTAL.DUP"), crlf_lines(c.listed));
+    state.table.close_table();
+  }
+}
+
+TEST_F(DuplicateScanTest, OneOrNoRecordIsNotWalked) {
+  for (std::vector<std::string> names : {std::vector<std::string>{}, {"PIC"}}) {
+    std::filesystem::remove("PIXTAL.$$2");
+    load(names);
+    scan_duplicates(state);
+    EXPECT_EQ(state.table.record_count(), static_cast<std::int64_t>(names.size()));
+    EXPECT_FALSE(scratch.exists("PIXTAL.DUP"));
+    EXPECT_FALSE(state.duplicates_found);
+    state.table.close_table();
+  }
+}
+
+TEST_F(DuplicateScanTest, ListLinesAndAppending) {
+  scratch.write("PIXTAL.DUP", "EARLIER\r\n");
+  state.table.open_table();
+  state.table.insert({"PIC", "123456", "90/05/26", "640", "480", "256"});
+  state.table.insert({"ABCDEFGH", "12345678", "99/12/31", "1280", "1024", "16"});
+  state.table.insert({"PIC", "600", "05/01/02", "2", "2", "2"});
+  state.table.insert({"ABCDEFGH", "512", "80/01/01", "12345", "1", "4"});
+  state.table.close_table();
+  scan_duplicates(state);
+  // 48 characters for PIC: the date back as MM/DD/YY, the values without their blanks.
+  EXPECT_EQ(scratch.read("PIXTAL.DUP"),
+            "EARLIER\r\n"
+            "ABCDEFGH GIF   12345678  12/31/99  [1280x1024x16]\r\n"
+            "ABCDEFGH GIF        512  01/01/80  [1234x1x4]\r\n"
+            "PIC      GIF     123456  05/26/90  [640x480x256]\r\n"
+            "PIC      GIF        600  01/02/05  [2x2x2]\r\n");
+  EXPECT_EQ(state.table.record_count(), 0);
+}
+
+TEST_F(DuplicateScanTest, ScreenLinesAndTheTableLeftOpen) {
+  load({"ZED", "ABC", "PIC"});
+  console.print_line("earlier");
+  scan_duplicates(state);
+  const Screen& screen = console.screen();
+  EXPECT_EQ(screen.row_text(1), "earlier");
+  EXPECT_EQ(screen.row_text(2), "");
+  EXPECT_EQ(screen.row_text(3), at_status("Indexing all GIF files:", "DONE"));
+  EXPECT_EQ(screen.row_text(4), "");
+  EXPECT_EQ(screen.row_text(5), "Scanning for duplicates:");
+  EXPECT_EQ(screen.cursor_row(), 5);
+  EXPECT_EQ(screen.cursor_column(), 70);
+  // Open, with "F" current: moves go in name order and a seek finds a name.
+  ASSERT_TRUE(state.table.is_open());
+  EXPECT_EQ(left(), (std::vector<std::string>{"ABC 1002", "PIC 1003", "ZED 1001"}));
+  state.table.seek_equal("PIC");
+  ASSERT_FALSE(state.table.at_end());
+  EXPECT_EQ(state.table.retrieve().filesize, "    1003");
+}
+
+TEST_F(DuplicateScanTest, FolderScannedTwiceLeavesNothing) {
+  using namespace std::chrono;
+  for (std::string name : {"GIFS/ONE.GIF", "GIFS/TWO.GIF"}) {
+    scratch.write(name, testing_support::gif_bytes(640, 480, 0xF7, 1000));
+    std::tm tm{};
+    tm.tm_year = 90;
+    tm.tm_mon = 4;
+    tm.tm_mday = 26;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    std::filesystem::last_write_time(
+        scratch.at(name), file_clock::from_sys(system_clock::from_time_t(std::mktime(&tm))));
+  }
+  state.lister_program = testing_support::executable("pixlst");
+  scan_gif_directory(state, "GIFS");
+  scan_gif_directory(state, "GIFS");
+  scan_duplicates(state);
+  std::string one = "ONE      GIF       1000  05/26/90  [640x480x256]";
+  std::string two = "TWO      GIF       1000  05/26/90  [640x480x256]";
+  EXPECT_EQ(scratch.read("PIXTAL.DUP"), crlf_lines({one, one, two, two}));
+  EXPECT_EQ(state.table.record_count(), 0);
+  EXPECT_TRUE(state.duplicates_found);
+}
+
+}  // namespace
