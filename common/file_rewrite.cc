@@ -14,6 +14,7 @@
 
 #include "common/dos_files.h"
 #include "common/fault.h"
+#include "common/interrupt.h"
 
 namespace dos {
 
@@ -80,7 +81,10 @@ FileRewrite::FileRewrite(std::string_view dos_name) : name_(dos_name) {
 
 FileRewrite::~FileRewrite() {
   if (temporary_fd_ >= 0) close(temporary_fd_);
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  if (!temporary_.empty()) {
+    unlink(temporary_.c_str());
+    set_interrupt_temporary_file(nullptr);
+  }
   if (original_fd_ >= 0) close(original_fd_);
 }
 
@@ -129,6 +133,7 @@ void FileRewrite::start_temporary() {
   if (fd < 0) system_fault("cannot rewrite", name_);
   temporary_fd_ = fd;
   temporary_ = path.data();
+  set_interrupt_temporary_file(temporary_.c_str());
   changed_ = true;
 
   std::string block(kBlock, '\0');
@@ -178,6 +183,7 @@ void FileRewrite::commit() {
   temporary_fd_ = -1;
   if (close(fd) != 0 && errno != EINTR) system_fault("cannot write", name_);
   if (rename(temporary_.c_str(), target_.c_str()) != 0) system_fault("cannot rewrite", name_);
+  set_interrupt_temporary_file(nullptr);
   temporary_.clear();
   committed_ = true;
   changed_ = true;

@@ -1,0 +1,282 @@
+// Safe rewriting: untouched when equal, replaced whole when changed, never half-written.
+#include "common/file_rewrite.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/fault.h"
+#include "common/interrupt.h"
+#include "tests/support/scratch.h"
+
+namespace dos {
+namespace {
+
+using testing_support::ScratchDir;
+using Names = std::vector<std::string>;
+
+// Every entry of a folder, hidden ones included, in byte order.
+Names entries(const std::string& folder) {
+  Names names;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+template <typename Action>
+std::string fault_of(Action action) {
+  try {
+    action();
+  } catch (const Fault& fault) {
+    return fault.what();
+  }
+  return "(no fault)";
+}
+
+struct stat status_of(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+// Writes the content in pieces of a few sizes, so comparisons cross piece and block edges.
+void write_in_pieces(FileRewrite& rewrite, const std::string& content) {
+  const std::size_t sizes[] = {1, 7, 80, 4096, 70000};
+  std::size_t at = 0;
+  for (int i = 0; at < content.size(); ++i) {
+    std::size_t size = std::min(sizes[i % 5], content.size() - at);
+    rewrite.write(std::string_view(content).substr(at, size));
+    at += size;
+  }
+}
+
+std::string big_text(std::size_t size) {
+  std::string text;
+  for (int i = 0; text.size() < size; ++i) text += "line " + std::to_string(i) + "\r\n";
+  text.resize(size);
+  return text;
+}
+
+TEST(FileRewrite, LeavesAnUnchangedFileUntouched) {
+  const std::string contents[] = {"", "one line\r\n", big_text(300000)};
+  for (const std::string& content : contents) {
+    ScratchDir scratch;
+    scratch.write("MAIN.DIR", content);
+    timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, scratch.at("MAIN.DIR").c_str(), old_times, 0), 0);
+    struct stat before = status_of(scratch.at("MAIN.DIR"));
+    {
+      FileRewrite rewrite(scratch.at("MAIN.DIR"));
+      write_in_pieces(rewrite, content);
+      rewrite.commit();
+      EXPECT_FALSE(rewrite.changed());
+    }
+    struct stat after = status_of(scratch.at("MAIN.DIR"));
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(scratch.read("MAIN.DIR"), content);
+    EXPECT_EQ(entries(scratch.path()), Names{"MAIN.DIR"});
+  }
+}
+
+TEST(FileRewrite, ReplacesAChangedFileWhole) {
+  std::string big = big_text(300000);
+  std::string big_changed = big;
+  big_changed[150000] = '#';
+  struct Case {
+    const char* what;
+    std::string old_content;
+    std::string new_content;
+  };
+  const Case cases[] = {
+      {"a changed line", "a\r\nb\r\n", "a\r\nc\r\n"},
+      {"shorter", "abc", "ab"},
+      {"longer", "ab", "abc"},
+      {"from empty", "", "x"},
+      {"to empty", "x", ""},
+      {"changed at the first byte", "abc", "xbc"},
+      {"a change deep in a big file", big, big_changed},
+      {"a big file cut short", big, big.substr(0, 200000)},
+      {"a big file grown", big, big + "more\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir scratch;
+    scratch.write("MAIN.DIR", c.old_content);
+    {
+      FileRewrite rewrite(scratch.at("MAIN.DIR"));
+      write_in_pieces(rewrite, c.new_content);
+      rewrite.commit();
+      EXPECT_TRUE(rewrite.changed()) << c.what;
+    }
+    EXPECT_TRUE(scratch.read("MAIN.DIR") == c.new_content) << c.what;
+    EXPECT_EQ(entries(scratch.path()), Names{"MAIN.DIR"}) << c.what;
+  }
+}
+
+TEST(FileRewrite, WritesLinesWithCrLfThroughNameResolution) {
+  ScratchDir scratch;
+  scratch.write("board/main.dir", "old\r\n");
+  {
+    FileRewrite rewrite(scratch.path() + "\\BOARD\\MAIN.DIR");
+    rewrite.write_line("PIC.GIF  [640x480x256]");
+    rewrite.write_line("");
+    rewrite.commit();
+  }
+  EXPECT_EQ(scratch.read("board/main.dir"), "PIC.GIF  [640x480x256]\r\n\r\n");
+  EXPECT_EQ(entries(scratch.at("board")), Names{"main.dir"});
+}
+
+TEST(FileRewrite, KeepsPermissionsAndOwner) {
+  ScratchDir scratch;
+  scratch.write("MAIN.DIR", "old\r\n");
+  ASSERT_EQ(chmod(scratch.at("MAIN.DIR").c_str(), 0640), 0);
+  bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(scratch.at("MAIN.DIR").c_str(), 1234, 5678), 0);
+  }
+  {
+    FileRewrite rewrite(scratch.at("MAIN.DIR"));
+    rewrite.write("new\r\n");
+    rewrite.commit();
+  }
+  struct stat after = status_of(scratch.at("MAIN.DIR"));
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(after.st_uid, 1234u);
+    EXPECT_EQ(after.st_gid, 5678u);
+  }
+  EXPECT_EQ(scratch.read("MAIN.DIR"), "new\r\n");
+
+  ASSERT_EQ(chmod(scratch.at("MAIN.DIR").c_str(), 0444), 0);  // read-only files are rewritten too
+  {
+    FileRewrite rewrite(scratch.at("MAIN.DIR"));
+    rewrite.write("newer\r\n");
+    rewrite.commit();
+  }
+  EXPECT_EQ(status_of(scratch.at("MAIN.DIR")).st_mode & 07777, 0444u);
+  EXPECT_EQ(scratch.read("MAIN.DIR"), "newer\r\n");
+}
+
+TEST(FileRewrite, RewritesTheTargetOfASymbolicLink) {
+  ScratchDir scratch;
+  scratch.write("real/main.dir", "old\r\n");
+  scratch.make_dir("board");
+  ASSERT_EQ(symlink("../real/main.dir", scratch.at("board/MAIN.DIR").c_str()), 0);
+  {
+    FileRewrite rewrite(scratch.at("board/MAIN.DIR"));
+    rewrite.write("new\r\n");
+    rewrite.commit();
+  }
+  ASSERT_TRUE(S_ISLNK(status_of(scratch.at("board/MAIN.DIR")).st_mode));
+  char link[256] = {};
+  ASSERT_GT(readlink(scratch.at("board/MAIN.DIR").c_str(), link, sizeof link - 1), 0);
+  EXPECT_STREQ(link, "../real/main.dir");
+  EXPECT_EQ(scratch.read("real/main.dir"), "new\r\n");
+  EXPECT_EQ(entries(scratch.at("board")), Names{"MAIN.DIR"});
+  EXPECT_EQ(entries(scratch.at("real")), Names{"main.dir"});
+}
+
+TEST(FileRewrite, WithoutCommitLeavesTheOldFileAndNoTemporary) {
+  ScratchDir scratch;
+  scratch.write("MAIN.DIR", "old content\r\n");
+  {
+    FileRewrite rewrite(scratch.at("MAIN.DIR"));
+    rewrite.write("old content\r\nand a change");
+    rewrite.write(big_text(200000));
+    // The temporary file is hidden beside the file.
+    Names during = entries(scratch.path());
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_EQ(during[0].substr(0, 10), ".MAIN.DIR.");
+  }
+  EXPECT_EQ(scratch.read("MAIN.DIR"), "old content\r\n");
+  EXPECT_EQ(entries(scratch.path()), Names{"MAIN.DIR"});
+}
+
+TEST(FileRewrite, AFileThatCannotBeOpenedIsAFault) {
+  ScratchDir scratch;
+  std::string missing = scratch.at("NONE.DIR");
+  EXPECT_EQ(fault_of([&] { FileRewrite rewrite(missing); }),
+            "cannot open " + missing + ": No such file or directory");
+  scratch.make_dir("FOLDER.DIR");
+  EXPECT_EQ(fault_of([&] { FileRewrite rewrite(scratch.at("FOLDER.DIR")); }),
+            "cannot rewrite " + scratch.at("FOLDER.DIR") + ": not an ordinary file");
+}
+
+// The limit on file size stands in for a full disk: every write beyond it fails.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_;
+  sighandler_t old_handler_;
+};
+
+TEST(FileRewrite, AFailedWriteIsAFaultAndKeepsTheOldFile) {
+  ScratchDir scratch;
+  std::string old_content = big_text(50000);
+  scratch.write("MAIN.DIR", old_content);
+  std::string name = scratch.at("MAIN.DIR");
+  std::string message;
+  {
+    FileSizeLimit limit(100000);
+    message = fault_of([&] {
+      FileRewrite rewrite(name);
+      rewrite.write(old_content);
+      rewrite.write(big_text(300000));
+      rewrite.commit();
+    });
+  }
+  EXPECT_EQ(message, "cannot write " + name + ": File too large");
+  EXPECT_EQ(scratch.read("MAIN.DIR"), old_content);
+  EXPECT_EQ(entries(scratch.path()), Names{"MAIN.DIR"});
+}
+
+TEST(FileRewrite, AnInterruptRemovesTheTemporaryFile) {
+  ScratchDir scratch;
+  scratch.write("MAIN.DIR", "old\r\n");
+  std::string name = scratch.at("MAIN.DIR");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    install_interrupt_handlers();
+    FileRewrite rewrite(name);
+    rewrite.write("new content\r\n");
+    raise(SIGTERM);
+    _exit(0);  // not reached: the handler ends the process by the signal
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_EQ(scratch.read("MAIN.DIR"), "old\r\n");
+  EXPECT_EQ(entries(scratch.path()), Names{"MAIN.DIR"});
+}
+
+}  // namespace
+}  // namespace dos
