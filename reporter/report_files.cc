@@ -106,9 +106,13 @@ double column_value(std::string_view column) {
   return negative ? -value : value;
 }
 
-void open_report_files(ReportPair& reports) { reports.open("PIXTAL", "PIXTALG"); }
+void open_report_files(ReportPair& reports) {
+  reports.open("PIXTAL", "PIXTALG");
+}
 
-void close_report_files(ReportPair& reports) { reports.close(); }
+void close_report_files(ReportPair& reports) {
+  reports.close();
+}
 
 void count_picture(ReportStats& stats, double h, double v, double c, double b) {
   stats.total_bytes += b;

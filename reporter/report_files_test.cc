@@ -26,6 +26,7 @@ TEST(CountPictureTest, EachPictureLandsInOneBucketOfEachKind) {
     int line_bucket;        // index into line_counts
     int resolution_bucket;  // index into resolution_counts, or kNone
   };
+  // clang-format off
   const Case cases[] = {
       {320, 200, 256, 5, 0, 0},
       {320, 203, 256, 5, 0, 0},
@@ -63,6 +64,7 @@ TEST(CountPictureTest, EachPictureLandsInOneBucketOfEachKind) {
       {320, 600, 4, 0, 2, kNone},
       {320, 601, 4, 0, 3, kNone},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::ostringstream name;
     name << c.h << " x " << c.v << " x " << c.c;
@@ -87,8 +89,8 @@ TEST(ColumnValueTest, ReadsDigitColumnsSoundly) {
     double value;
   };
   const Case cases[] = {
-      {" 640", 640},          {"   0", 0},          {"    ", 0},      {"", 0},
-      {"12345678", 12345678}, {"  123456", 123456}, {" 12a", 12},     {"abc", 0},
+      {" 640", 640},          {"   0", 0},          {"    ", 0},  {"", 0},
+      {"12345678", 12345678}, {"  123456", 123456}, {" 12a", 12}, {"abc", 0},
       {"  -5", -5},           {"9999", 9999},       {"0042", 42},
   };
   for (const Case& c : cases) {
@@ -194,8 +196,10 @@ TEST_F(ReportFilesTest, TotalsHaveCommasAndAveragesAreRoundedDownWithout) {
   close_report_files(reports_);
   const std::vector<std::string> lines = plain_lines();
   ASSERT_EQ(lines.size(), 38u);
-  EXPECT_EQ(lines[7], "     TOTAL VALID GIF FILES                                               10");
-  EXPECT_EQ(lines[9], "     TOTAL VALID GIF BYTES:                                       1,000,000");
+  EXPECT_EQ(lines[7],
+            "     TOTAL VALID GIF FILES                                               10");
+  EXPECT_EQ(lines[9],
+            "     TOTAL VALID GIF BYTES:                                       1,000,000");
   EXPECT_EQ(lines[35], "                 AVERAGE GIF IS [640x480x232] and 100000 BYTES");
 }
 

@@ -51,8 +51,8 @@ TEST_F(ReportPairTest, EachWriterPutsTheCodeOnlyWhereItColours) {
       "     TOTAL VALID GIF BYTES:                                       1,000,000\r\n";
   const std::string summary =
       "          A LABEL LONGER THAN THE FIELD OF THIRT                         42\r\n";
-  EXPECT_EQ(scratch_.read("PIXTAL"), "a line\r\n\r\nNAME   1,234,567 and more\r\n" + listing +
-                                         summary + "          0");
+  EXPECT_EQ(scratch_.read("PIXTAL"),
+            "a line\r\n\r\nNAME   1,234,567 and more\r\n" + listing + summary + "          0");
   EXPECT_EQ(scratch_.read("PIXTALG"), "<c>a line\r\n\r\n<c>NAME   1,234,567 and more\r\n<d>" +
                                           listing + "<d>" + summary + "          0");
 }

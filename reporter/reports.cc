@@ -19,9 +19,22 @@ constexpr int kBrightWhite = 15;
 
 // The listing index of styles 1 to 15; styles 17 to 31 use that of style m - 16.
 constexpr std::string_view kStyleIndexes[] = {
-    "",        "F",           "DateName",   "DateSize",       "DateVerName",    "DateVerSize",
-    "DateHorVerName", "DateHorVerSize", "VerName", "VerSize", "VerDateName",  "VerDateSize",
-    "HorVerName", "HorVerSize", "HorVerDateName", "HorVerDateSize",
+    "",
+    "F",
+    "DateName",
+    "DateSize",
+    "DateVerName",
+    "DateVerSize",
+    "DateHorVerName",
+    "DateHorVerSize",
+    "VerName",
+    "VerSize",
+    "VerDateName",
+    "VerDateSize",
+    "HorVerName",
+    "HorVerSize",
+    "HorVerDateName",
+    "HorVerDateSize",
 };
 
 void write_listing(RunState& state, ReportPair& reports, int s, std::int64_t n) {

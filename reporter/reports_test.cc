@@ -57,6 +57,7 @@ const std::string kAsciiRule =
 constexpr std::time_t kClock = 643730556;
 
 std::vector<Line> heading(const std::string& rule) {
+  // clang-format off
   return {
       {11, "                                MY PICTURE BOARD"},
       {kNoCode, ""},
@@ -65,6 +66,7 @@ std::vector<Line> heading(const std::string& rule) {
       {9, "                         Created 05-26-1990 at 14:02:36"},
       {15, rule},
   };
+  // clang-format on
 }
 
 // The summary of the four pictures below.
@@ -291,14 +293,14 @@ TEST_F(ReportPhaseTest, ScreenShowsStyleBothPassesAndTheCreatedLine) {
 
 TEST_F(ReportPhaseTest, EmptyTableGivesTheNoPicturesPage) {
   write_style(1);
-  const std::vector<Line> expected = joined(
-      heading(kIbmRule),
-      {
-          {kNoCode, ""},
-          {10, "            NO GIF FILES ARE CURRENTLY AVAILABLE FOR FOR THIS REPORT"},
-          {kNoCode, ""},
-          {15, kIbmRule},
-      });
+  const std::vector<Line> expected =
+      joined(heading(kIbmRule),
+             {
+                 {kNoCode, ""},
+                 {10, "            NO GIF FILES ARE CURRENTLY AVAILABLE FOR FOR THIS REPORT"},
+                 {kNoCode, ""},
+                 {15, kIbmRule},
+             });
   EXPECT_EQ(scratch_.read("PIXTAL"), plain_file(expected));
   EXPECT_EQ(scratch_.read("PIXTALG"), colour_file(expected, kAnsi));
   EXPECT_EQ(row(1), "Report Style Selected: Summary + Filename Sort Ascending");
