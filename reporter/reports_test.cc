@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fault.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -249,6 +250,19 @@ TEST_F(ReportPhaseTest, SummaryOnlyStyleHasNoListingAndNoDirection) {
   EXPECT_EQ(row(4), "");
   EXPECT_EQ(row(5), "Created Report Files PIXTAL and PIXTALG");
   EXPECT_EQ(row(6), "");
+
+  // -16 is made 16 before the phase; should it come here, it is still the summary only.
+  write_style(-16);
+  EXPECT_EQ(scratch_.read("PIXTAL"), plain_file(heading_and_summary()));
+  EXPECT_EQ(row(6), "Report Style Selected: Summary Only, No Files");
+}
+
+TEST_F(ReportPhaseTest, StyleOutsideTheTableIsAFaultBeforeAnyFile) {
+  load_pictures();
+  EXPECT_THROW(write_style(32), Fault);
+  EXPECT_THROW(write_style(-32), Fault);
+  EXPECT_FALSE(scratch_.exists("PIXTAL"));
+  EXPECT_FALSE(scratch_.exists("PIXTALG"));
 }
 
 TEST_F(ReportPhaseTest, ListingOnlyStyleHoldsNothingButListingLines) {
