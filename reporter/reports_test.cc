@@ -257,6 +257,13 @@ TEST_F(ReportPhaseTest, SummaryOnlyStyleHasNoListingAndNoDirection) {
   EXPECT_EQ(row(6), "Report Style Selected: Summary Only, No Files");
 }
 
+TEST_F(ReportPhaseTest, ReportFileThatCannotBeWrittenIsAFault) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  load_pictures();
+  std::filesystem::create_symlink("/dev/full", scratch_.at("PIXTALG"));
+  EXPECT_THROW(write_style(1), Fault);
+}
+
 TEST_F(ReportPhaseTest, StyleOutsideTheTableIsAFaultBeforeAnyFile) {
   load_pictures();
   EXPECT_THROW(write_style(32), Fault);
