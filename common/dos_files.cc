@@ -17,12 +17,13 @@ namespace dos {
 
 namespace {
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+bool is_separator(char c) {
+  return c == '\\' || c == '/';
+}
 
 bool has_letters(std::string_view name) {
-  return std::any_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  });
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
 std::string join(std::string_view folder, std::string_view name) {
@@ -50,7 +51,8 @@ std::optional<std::string> first_case_variant(DIR* dir, std::string_view name) {
   std::optional<std::string> best;
   while (dirent* entry = readdir(dir)) {
     std::string_view candidate = entry->d_name;
-    if (equal_folded(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
+    if (equal_folded(candidate, name) && (!best || candidate < *best))
+      best = std::string(candidate);
   }
   return best;
 }
@@ -224,7 +226,9 @@ std::optional<std::uint64_t> file_length(std::string_view dos_name) {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
-bool delete_file(std::string_view dos_name) { return unlink(host_path(dos_name).c_str()) == 0; }
+bool delete_file(std::string_view dos_name) {
+  return unlink(host_path(dos_name).c_str()) == 0;
+}
 
 bool rename_file(std::string_view from, std::string_view to) {
   return rename(host_path(from).c_str(), host_path(to).c_str()) == 0;

@@ -4,9 +4,10 @@
 //
 // Name resolution: \ and / both separate directories; a leading / or \ starts at the root; every
 // component is looked up exactly first, then with the letters folded (several case variants: the
-// first in byte order). A drive letter such as C: is an ordinary part of the name. A name that does
-// not resolve keeps the program's own spelling for its missing parts, so a new file is created with
-// the spelling the program uses.
+// first in byte order). A drive letter such as C: is an ordinary part of the name: a colon ends a
+// component as a separator does, so C:\PICS and C:PICS both name PICS inside a folder "C:". A name
+// that does not resolve keeps the program's own spelling for its missing parts, so a new file is
+// created with the spelling the program uses.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ std::string host_path(std::string_view dos_name);
 struct FoundFile {
   std::string name;       // the 8.3 name in upper case (an exact long host name is kept as it is)
   std::string host_path;  // where the file is on the host
-  std::uint8_t attributes = 0;  // 0x01 read-only when the file is not writable, 0x20 archive
+  std::uint8_t attributes = 0;  // 0x20 archive, plus 0x01 read-only without the owner's write bit
   std::uint16_t date = 0;       // packed DOS date of the modification time
   std::uint16_t time = 0;       // packed DOS time of the modification time
   std::uint64_t size = 0;
@@ -33,8 +34,9 @@ struct FoundFile {
 // The directory search over one pattern: ordinary files only (regular files after following
 // symbolic links; never directories, FIFOs, sockets, devices or names starting with a dot). With
 // wildcards in its last part the search sees only host names that are valid 8.3 names, matched
-// with the DOS wildcard rules; without wildcards it finds the one named file whatever its form.
-// Matches come in byte order of their reported names.
+// with the DOS wildcard rules; case variants of one name give one match, the file that name
+// resolution reaches. Without wildcards it finds the one named file whatever its form. Matches come
+// in byte order of their reported names. Files are examined, never opened.
 class DirectorySearch {
  public:
   // Starts the search; false when nothing matches (also when the directory does not exist).

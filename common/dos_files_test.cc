@@ -2,10 +2,9 @@
 #include "common/dos_files.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
@@ -77,16 +76,16 @@ TEST(HostPath, ResolvesEachComponentExactFirstThenFolded) {
   scratch.make_dir("Pics/Art");
   InFolder in(scratch.path());
   const std::pair<const char*, const char*> cases[] = {
-      {"pics\\pic.gif", "Pics/pic.gif"},        // the exact name wins
-      {"PICS\\PIC.GIF", "Pics/Pic.gif"},        // no exact name: first case variant in byte order
+      {"pics\\pic.gif", "Pics/pic.gif"},  // the exact name wins
+      {"PICS\\PIC.GIF", "Pics/Pic.gif"},  // no exact name: first case variant in byte order
       {"Pics/Pic.gif", "Pics/Pic.gif"},
       {"PICS/picx.gif", "Pics/PICX.GIF"},
       {"PICS\\ART", "Pics/Art"},
-      {"PICS\\\\PIC.GIF", "Pics/Pic.gif"},      // doubled separators
+      {"PICS\\\\PIC.GIF", "Pics/Pic.gif"},  // doubled separators
       {"PICS\\", "Pics"},
       {"PICS\\..\\PICS\\PICX.GIF", "Pics/../Pics/PICX.GIF"},
       {".\\PICS\\PICX.GIF", "Pics/PICX.GIF"},
-      {"PICS\\NEW.GIF", "Pics/NEW.GIF"},        // a new file keeps the program's spelling
+      {"PICS\\NEW.GIF", "Pics/NEW.GIF"},  // a new file keeps the program's spelling
       {"NEWDIR\\sub\\X.TXT", "NEWDIR/sub/X.TXT"},
       {"C:\\PICS\\PIC.GIF", "C:/PICS/PIC.GIF"},  // a drive letter is an ordinary name
       {"d:\\A.TXT", "D:/a.txt"},
@@ -94,7 +93,8 @@ TEST(HostPath, ResolvesEachComponentExactFirstThenFolded) {
       {"PIXTAL.$$1", "PIXTAL.$$1"},
       {"", ""},
   };
-  for (const auto& [dos_name, expected] : cases) EXPECT_EQ(host_path(dos_name), expected) << dos_name;
+  for (const auto& [dos_name, expected] : cases)
+    EXPECT_EQ(host_path(dos_name), expected) << dos_name;
 }
 
 TEST(HostPath, StartsAtTheRootAfterALeadingSeparator) {
@@ -246,10 +246,10 @@ TEST(DirectorySearch, FillsSizeDateTimeAndAttributes) {
 
 TEST_F(SearchFolder, FileExistsForOrdinaryFilesAndMatchingPatterns) {
   const std::pair<const char*, bool> cases[] = {
-      {"PICS\\PIC.GIF", true},   {"pics\\pic.gif", true},     {"PICS\\*.GIF", true},
-      {"PICS\\P*.*", true},      {"PICS\\*.BMP", false},      {"PICS", false},
-      {"PICS\\DIR.GIF", false},  {"PICS\\X.GIF", false},      {"PICS\\.HIDDEN.GIF", false},
-      {"PICS\\MISSING", false},  {"C:\\PICS\\PIC.GIF", false}, {"PICS\\VeryLongName.GIF", true},
+      {"PICS\\PIC.GIF", true},  {"pics\\pic.gif", true},      {"PICS\\*.GIF", true},
+      {"PICS\\P*.*", true},     {"PICS\\*.BMP", false},       {"PICS", false},
+      {"PICS\\DIR.GIF", false}, {"PICS\\X.GIF", false},       {"PICS\\.HIDDEN.GIF", false},
+      {"PICS\\MISSING", false}, {"C:\\PICS\\PIC.GIF", false}, {"PICS\\VeryLongName.GIF", true},
   };
   for (const auto& [name, exists] : cases) EXPECT_EQ(file_exists(name), exists) << name;
 }
@@ -267,7 +267,8 @@ TEST(FileOperations, LengthDeleteAndRenameResolveNames) {
   EXPECT_TRUE(rename_file("board\\main.dir", "BOARD\\tempfile.$$$"));
   EXPECT_TRUE(scratch.exists("Board/tempfile.$$$"));
   EXPECT_FALSE(scratch.exists("Board/Main.Dir"));
-  // Renamed back under a case variant: the existing spelling of the folder, the new one of the file.
+  // Renamed back under a case variant: the existing spelling of the folder, the new one of the
+  // file.
   EXPECT_TRUE(rename_file("BOARD\\TEMPFILE.$$$", "BOARD\\MAIN.DIR"));
   EXPECT_EQ(scratch.read("Board/MAIN.DIR"), "12345");
 

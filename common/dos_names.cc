@@ -7,17 +7,13 @@ namespace dos {
 
 namespace {
 
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char fold(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool is_forbidden(unsigned char c) {
-  if (c <= ' ' || c == 0x7F) return true;
-  switch (c) {
-    case '"': case '*': case '+': case ',': case '/': case ':': case ';': case '<': case '=':
-    case '>': case '?': case '[': case '\\': case ']': case '|':
-      return true;
-    default:
-      return false;
-  }
+  return c <= ' ' || c == 0x7F ||
+         std::string_view("\"*+,/:;<=>?[\\]|").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // The 11 blank-filled positions of a name or pattern: 8 of the name part, 3 of the extension.
@@ -39,7 +35,8 @@ Positions pattern_positions(std::string_view pattern) {
   Positions positions;
   std::size_t dot = pattern.find('.');
   std::string_view name = pattern.substr(0, dot);
-  std::string_view extension = dot == std::string_view::npos ? std::string_view() : pattern.substr(dot + 1);
+  std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : pattern.substr(dot + 1);
   fill_part(name, positions.data(), 8);
   fill_part(extension, positions.data() + 8, 3);
   return positions;

@@ -67,14 +67,18 @@ TEST(WildcardMatch, FollowsTheDosRules) {
 
 TEST(ShortName, AcceptsOnlyDosNames) {
   const std::pair<const char*, bool> cases[] = {
-      {"PIC.GIF", true},       {"pic.gif", true},       {"PICTURES.GIF", true},
-      {"PICTURES1.GIF", false}, {"PIC.GIFX", false},    {"PIC", true},
-      {"PIC.", true},          {"A", true},             {"A.B", true},
-      {"", false},             {".GIF", false},         {".", false},
-      {"..", false},           {"A.B.C", false},        {"MY PIC.GIF", false},
-      {"PIC.GI F", false},     {"TAB\tX", false},       {"PIXTAL.$$1", true},
-      {"tempfile.$$$", true},  {"A-B_C~1.!#%", true},  {"\x80\xFF.\xB0", true},
-      {"A\x7F", false},        {"A\x01", false},
+      {"PIC.GIF", true},       {"pic.gif", true},
+      {"PICTURES.GIF", true},  {"PICTURES1.GIF", false},
+      {"PIC.GIFX", false},     {"PIC", true},
+      {"PIC.", true},          {"A", true},
+      {"A.B", true},           {"", false},
+      {".GIF", false},         {".", false},
+      {"..", false},           {"A.B.C", false},
+      {"MY PIC.GIF", false},   {"PIC.GI F", false},
+      {"TAB\tX", false},       {"PIXTAL.$$1", true},
+      {"tempfile.$$$", true},  {"A-B_C~1.!#%", true},
+      {"\x80\xFF.\xB0", true}, {"A\x7F", false},
+      {"A\x01", false},
   };
   for (const auto& [name, valid] : cases) EXPECT_EQ(is_short_name(name), valid) << name;
   for (char forbidden : std::string_view("\"*+,/:;<=>?[\\]|")) {

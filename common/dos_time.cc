@@ -17,10 +17,10 @@ DateTimeWords to_dos_words(std::time_t when) {
   if (year < 1980) return kEarliest;
   if (year > 2107) return kLatest;
   DateTimeWords words;
-  words.date = static_cast<std::uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) |
-                                          local.tm_mday);
-  words.time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
-                                          (local.tm_sec / 2));
+  words.date =
+      static_cast<std::uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  words.time =
+      static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
   return words;
 }
 

@@ -159,7 +159,8 @@ void FileRewrite::commit() {
   if (temporary_fd_ < 0) {
     // Everything written equals the old content so far: the file changes only if it is longer.
     char probe;
-    ssize_t more = compare_pos_ < compare_.size() ? 1 : pread_full(original_fd_, &probe, 1, matched_);
+    ssize_t more =
+        compare_pos_ < compare_.size() ? 1 : pread_full(original_fd_, &probe, 1, matched_);
     if (more < 0) system_fault("cannot read", name_);
     if (more == 0) {
       committed_ = true;

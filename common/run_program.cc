@@ -58,8 +58,8 @@ std::string find_program(std::string_view name) {
 int run_program(const std::string& program, const std::vector<std::string>& arguments,
                 std::string_view stdout_dos_name) {
   // Opened here rather than in the child, so a failure names the file and not the program.
-  int output = open(dos::host_path(stdout_dos_name).c_str(),
-                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int output =
+      open(dos::host_path(stdout_dos_name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (output < 0) system_fault("cannot create", stdout_dos_name);
 
   std::vector<char*> argv;

@@ -6,10 +6,13 @@
 #include <vector>
 
 // The program to start: first beside the running executable, then on PATH; empty when not found.
+// A name holding a / is taken as a path.
 std::string find_program(std::string_view name);
 
-// Runs the program with the arguments, standard output on the DOS-named file (created or
-// emptied), and waits for its end. Returns its exit status. A program that cannot be started is a
-// Fault that says so.
+// Runs the program (a path, as find_program gives it) with the arguments, standard input and error
+// inherited, standard output on the DOS-named file (created or emptied), and waits for its end.
+// Returns its exit status (128 + the signal number when a signal ended it). A program that cannot
+// be started is a Fault "cannot start <program>: <cause>"; an output file that cannot be created is
+// a Fault "cannot create <name>: <cause>".
 int run_program(const std::string& program, const std::vector<std::string>& arguments,
                 std::string_view stdout_dos_name);

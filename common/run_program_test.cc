@@ -1,9 +1,8 @@
 // Finding and starting programs without a shell, standard output captured in a file.
 #include "common/run_program.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -65,7 +64,8 @@ TEST(FindProgram, LooksBesideTheRunningProgramThenOnThePath) {
 
 TEST(RunProgram, SendsStandardOutputToTheFileAndGivesTheExitStatus) {
   ScratchDir scratch;
-  scratch.write("work/pixtal.$$1", std::string(5000, 'o'));  // emptied, and found by its folded name
+  scratch.write("work/pixtal.$$1",
+                std::string(5000, 'o'));  // emptied, and found by its folded name
   std::string printf_program = find_program("printf");
   ASSERT_NE(printf_program, "");
   // Each argument arrives whole: no shell splits or expands it.

@@ -75,7 +75,9 @@ ssize_t pread_full(int fd, char* data, std::size_t size, off_t offset) {
 
 // ---- LineReader
 
-LineReader::~LineReader() { close(); }
+LineReader::~LineReader() {
+  close();
+}
 
 bool LineReader::open(std::string_view dos_name, bool stop_at_ctrl_z) {
   close();
@@ -262,7 +264,9 @@ void RecordFile::open(std::string_view dos_name, std::size_t record_size, bool e
   cache_records_ = 0;
 }
 
-std::int64_t RecordFile::record_count() { return count_; }
+std::int64_t RecordFile::record_count() {
+  return count_;
+}
 
 bool RecordFile::read(std::int64_t n, std::string& record) {
   if (fd_ < 0 || n < 1 || n > count_) return false;
@@ -324,9 +328,9 @@ void RecordFile::flush_writes() {
     pending_first_ = count_ + 1;
     return;
   }
-  bool written = pwrite_all(fd_, pending_.data(), pending_.size(),
-                            static_cast<off_t>(pending_first_ - 1) *
-                                static_cast<off_t>(record_size_));
+  bool written =
+      pwrite_all(fd_, pending_.data(), pending_.size(),
+                 static_cast<off_t>(pending_first_ - 1) * static_cast<off_t>(record_size_));
   pending_.clear();
   pending_first_ = count_ + 1;
   if (!written) system_fault("cannot write", name_);

@@ -10,7 +10,8 @@
 namespace dos {
 
 // Reads a text file as bytes, line by line. A line ends at LF, with a CR before it removed; the
-// last line may lack its line end. With stop_at_ctrl_z, reading stops at the first Ctrl-Z.
+// last line may lack its line end (a lone CR at the very end is taken as what is left of one).
+// With stop_at_ctrl_z, reading stops at the first Ctrl-Z.
 class LineReader {
  public:
   LineReader() = default;
@@ -83,7 +84,8 @@ class RecordFile {
   std::int64_t record_count();
   // Record n into `record` (record_size bytes); false beyond the end of the file.
   bool read(std::int64_t n, std::string& record);
-  // Writes record n (padded or cut to record_size bytes).
+  // Writes record n (padded with blanks or cut to record_size bytes); records skipped over by
+  // writing beyond the end are blank.
   void write(std::int64_t n, std::string_view record);
   void close();
 

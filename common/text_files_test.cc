@@ -2,10 +2,9 @@
 #include "common/text_files.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
@@ -59,9 +58,20 @@ TEST(LineReader, SplitsLinesAtLineFeeds) {
       {"  text  \r\n", false, {"  text  "}},
       {"\x80\xB0\xFF\x01\r\n", false, {"\x80\xB0\xFF\x01"}},
       {std::string("a\0b\r\n", 5), false, {std::string("a\0b", 3)}},
-      {"a\r\n\x1A" "junk\r\n", true, {"a"}},
-      {"a\r\n\x1A" "junk\r\n", false, {"a", "\x1A" "junk"}},
-      {"ab\x1A" "cd\r\n", true, {"ab"}},
+      {"a\r\n\x1A"
+       "junk\r\n",
+       true,
+       {"a"}},
+      {"a\r\n\x1A"
+       "junk\r\n",
+       false,
+       {"a",
+        "\x1A"
+        "junk"}},
+      {"ab\x1A"
+       "cd\r\n",
+       true,
+       {"ab"}},
       {"\x1A", true, {}},
       {"a\r\nb\r\n\x1A", true, {"a", "b"}},
   };
@@ -183,8 +193,7 @@ TEST(FileWriter, EveryWriteErrorIsAFaultNamingTheFile) {
 
   writer.open("/dev/full");
   writer.write_line("fits in the buffer");
-  EXPECT_EQ(fault_of([&] { writer.close(); }),
-            "cannot write /dev/full: No space left on device");
+  EXPECT_EQ(fault_of([&] { writer.close(); }), "cannot write /dev/full: No space left on device");
   EXPECT_FALSE(writer.is_open());
 
   writer.open("/dev/full");
