@@ -22,6 +22,10 @@ std::unique_ptr<Console> Console::on_standard_output() {
   return std::unique_ptr<Console>(new Console(make_transcript_output(STDOUT_FILENO)));
 }
 
+std::unique_ptr<Console> Console::with_output(std::unique_ptr<ConsoleOutput> output) {
+  return std::unique_ptr<Console>(new Console(std::move(output)));
+}
+
 Console::~Console() {
   if (output_ == nullptr || restored_) return;
   // A console left by an exception still gives the terminal back; nothing may escape from here.

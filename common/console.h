@@ -20,6 +20,8 @@ class Console : private ScreenObserver {
   // A console on standard output: a terminal renderer when it is a terminal of at least 80 x 25,
   // else the plain transcript.
   static std::unique_ptr<Console> on_standard_output();
+  // A console drawn by `output` (tests: a transcript or a renderer writing into a string).
+  static std::unique_ptr<Console> with_output(std::unique_ptr<ConsoleOutput> output);
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;

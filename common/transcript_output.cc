@@ -39,7 +39,7 @@ class TranscriptOutput : public ConsoleOutput {
 
   void before_clear(const Screen& screen, bool whole_screen) override {
     leave_row(screen, screen.cursor_row(), false);
-    write_held(screen, true);
+    write_held(screen);
     if (whole_screen) {
       write_footers(screen, Screen::kRows);
       rows_.fill(RowState{});
@@ -62,7 +62,7 @@ class TranscriptOutput : public ConsoleOutput {
     if (window_changed) {
       // The rows held for the old window lose their place; rows no longer below the window are
       // written after its content.
-      write_held(screen, true);
+      write_held(screen);
       write_footers(screen, screen.window_bottom());
       window_top_ = screen.window_top();
       window_bottom_ = screen.window_bottom();
@@ -77,7 +77,7 @@ class TranscriptOutput : public ConsoleOutput {
 
   void restore(const Screen& screen) override {
     leave_row(screen, screen.cursor_row(), false);
-    write_held(screen, true);
+    write_held(screen);
     write_footers(screen, Screen::kRows);
     send();
   }
@@ -103,7 +103,7 @@ class TranscriptOutput : public ConsoleOutput {
         state.below_window = true;
         return;
       }
-      write_held(screen, false);
+      write_held_above(screen, row);
       write_row(screen, row);
     } else if ((by_line_end || entered_by_line_end_) && row <= screen.window_bottom() &&
                screen.row_text(row).empty()) {
@@ -111,15 +111,19 @@ class TranscriptOutput : public ConsoleOutput {
     }
   }
 
-  // Writes the held rows top to bottom; `drop_trailing_blanks` leaves out those after the last one
-  // that holds something (nothing follows them).
-  void write_held(const Screen& screen, bool drop_trailing_blanks) {
-    int last = Screen::kRows;
-    if (drop_trailing_blanks) {
-      last = 0;
-      for (int row = 1; row <= Screen::kRows; ++row) {
-        if (rows_[row].held && !screen.row_text(row).empty()) last = row;
-      }
+  // Writes the held rows above `row`, top to bottom: they come before it.
+  void write_held_above(const Screen& screen, int row) {
+    for (int above = 1; above < row; ++above) {
+      if (rows_[above].held) write_row(screen, above);
+    }
+  }
+
+  // Writes the held rows top to bottom, leaving out those after the last one that holds something:
+  // nothing follows them any more.
+  void write_held(const Screen& screen) {
+    int last = 0;
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      if (rows_[row].held && !screen.row_text(row).empty()) last = row;
     }
     for (int row = 1; row <= Screen::kRows; ++row) {
       if (!rows_[row].held) continue;
