@@ -48,15 +48,6 @@ void write_board(const ScratchDir& scratch) {
   scratch.write("DIR2", sample_dir_file::long_file());
 }
 
-std::string long_file_cleaned() {
-  std::string text = sample_dir_file::long_file();
-  std::string resolution = std::string(31, ' ') + "| [640x480x256]\r\n";
-  for (std::size_t at; (at = text.find(resolution)) != std::string::npos;) {
-    text.erase(at, resolution.size());
-  }
-  return text;
-}
-
 TEST(PixOff, AnswersDecide) {
   const struct {
     const char* input;
@@ -73,7 +64,7 @@ TEST(PixOff, AnswersDecide) {
     EXPECT_EQ(result.status, 0) << c.input;
     if (c.rebuilt) {
       EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned()) << c.input;
-      EXPECT_EQ(scratch.read("DIR2"), long_file_cleaned()) << c.input;
+      EXPECT_EQ(scratch.read("DIR2"), sample_dir_file::long_file_cleaned()) << c.input;
     } else {
       EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original()) << c.input;
       EXPECT_EQ(scratch.read("DIR2"), sample_dir_file::long_file()) << c.input;

@@ -161,12 +161,7 @@ TEST_F(Remover, RebuildsEveryDirFileAndShowsTheCounters) {
   scratch.write("sub/dir2", sample_dir_file::original());
   ASSERT_EQ(run("pixtalo.cfg", "yY"), 0);
 
-  std::string long_text = sample_dir_file::long_file();
-  std::string resolution = std::string(31, ' ') + "| [640x480x256]\r\n";
-  for (std::size_t at; (at = long_text.find(resolution)) != std::string::npos;) {
-    long_text.erase(at, resolution.size());
-  }
-  EXPECT_EQ(scratch.read("DIR1"), long_text);
+  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::long_file_cleaned());
   EXPECT_EQ(scratch.read("sub/dir2"), sample_dir_file::cleaned()) << "host spelling kept";
   EXPECT_FALSE(scratch.exists("sub/DIR2"));
   EXPECT_FALSE(scratch.exists("tempfile.$$$"));

@@ -50,11 +50,13 @@ inline std::string joined(bool keep_removed) {
 inline std::string original() { return joined(true); }
 inline std::string cleaned() { return joined(false); }
 
-// A file of 1234 lines of which 3 are resolution lines (lines 10, 600 and 1234).
-inline std::string long_file() {
+// A file of 1234 lines of which 3 are resolution lines (lines 10, 600 and 1234), and the same
+// file without them.
+inline std::string long_file(bool with_resolution_lines = true) {
   std::string text;
   for (int n = 1; n <= 1234; ++n) {
     if (n == 10 || n == 600 || n == 1234) {
+      if (!with_resolution_lines) continue;
       text += bar(" [640x480x256]");
     } else if (n % 2 == 1) {
       text += "PIC" + std::to_string(n) + ".GIF        1837  03-25-93  A picture";
@@ -65,5 +67,6 @@ inline std::string long_file() {
   }
   return text;
 }
+inline std::string long_file_cleaned() { return long_file(false); }
 
 }  // namespace sample_dir_file
