@@ -24,7 +24,9 @@ StandardOutput::StandardOutput() : terminal_(isatty(STDOUT_FILENO) == 1) {
   if (!terminal_) buffer_.reserve(kBlockSize);
 }
 
-StandardOutput::~StandardOutput() { flush(); }
+StandardOutput::~StandardOutput() {
+  flush();
+}
 
 void StandardOutput::write(std::string_view bytes) {
   if (terminal_) {

@@ -8,7 +8,8 @@ HeaderOutcome decode_gif_header(const unsigned char* bytes, std::size_t count,
   if (count < kGifHeaderSize || bytes[0] != 'G' || bytes[1] != 'I' || bytes[2] != 'F')
     return HeaderOutcome::not_gif;
   GifHeaderInfo decoded;
-  for (int i = 0; i < 3 && bytes[3 + i] != 0; ++i) decoded.version[i] = static_cast<char>(bytes[3 + i]);
+  for (int i = 0; i < 3 && bytes[3 + i] != 0; ++i)
+    decoded.version[i] = static_cast<char>(bytes[3 + i]);
   decoded.width = static_cast<std::uint16_t>(bytes[6] | bytes[7] << 8);
   decoded.height = static_cast<std::uint16_t>(bytes[8] | bytes[9] << 8);
   unsigned packed = bytes[10];

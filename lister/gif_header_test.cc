@@ -3,11 +3,10 @@
 #include "lister/gif_header.h"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/scratch.h"
 
@@ -42,10 +41,10 @@ const HeaderCase kCases[] = {
      8},
     {"packed 0x91", "GIF89a" + bytes({1, 0, 1, 0, 0x91, 0, 0}), HeaderOutcome::gif, "89a", 1, 1, 4,
      64},
-    {"packed 0xB3", "GIF89a" + bytes({1, 0, 1, 0, 0xB3, 0, 0}), HeaderOutcome::gif, "89a", 1, 1,
-     16, 4096},
-    {"packed 0xD5", "GIF89a" + bytes({1, 0, 1, 0, 0xD5, 0, 0}), HeaderOutcome::gif, "89a", 1, 1,
-     64, 262144},
+    {"packed 0xB3", "GIF89a" + bytes({1, 0, 1, 0, 0xB3, 0, 0}), HeaderOutcome::gif, "89a", 1, 1, 16,
+     4096},
+    {"packed 0xD5", "GIF89a" + bytes({1, 0, 1, 0, 0xD5, 0, 0}), HeaderOutcome::gif, "89a", 1, 1, 64,
+     262144},
     {"packed 0xF7", "GIF89a" + bytes({1, 0, 1, 0, 0xF7, 0, 0}), HeaderOutcome::gif, "89a", 1, 1,
      256, 16777216},
     {"packed 0x77: no global colour table, same counts", "GIF89a" + bytes({1, 0, 1, 0, 0x77, 0, 0}),

@@ -48,10 +48,10 @@ void append_gif_columns(std::string& line, const GifHeaderInfo& info, std::uint6
   char stamp[kStampSize + 1];
   put_file_stamp(date, time, stamp);
   char columns[128];
-  int length = std::snprintf(columns, sizeof columns, "%3s  %4u x %3u x %-3d  %8ld  %8" PRIu64
-                             "   %s\r\n",
-                             info.version, unsigned{info.width}, unsigned{info.height},
-                             int{info.colors}, long{info.palette}, size, stamp);
+  int length =
+      std::snprintf(columns, sizeof columns, "%3s  %4u x %3u x %-3d  %8ld  %8" PRIu64 "   %s\r\n",
+                    info.version, unsigned{info.width}, unsigned{info.height}, int{info.colors},
+                    long{info.palette}, size, stamp);
   line.append(columns, static_cast<std::size_t>(length));
 }
 
@@ -88,8 +88,8 @@ int run_lister(const std::vector<std::string>& templates, TextOutput& out) {
   for (const std::string& file_template : templates)
     listed_count += list_template(file_template, out);
   char count_line[64];
-  int length =
-      std::snprintf(count_line, sizeof count_line, "\r\n%" PRId64 " files listed.\r\n", listed_count);
+  int length = std::snprintf(count_line, sizeof count_line, "\r\n%" PRId64 " files listed.\r\n",
+                             listed_count);
   out.write(std::string_view(count_line, static_cast<std::size_t>(length)));
   return 0;
 }

@@ -2,9 +2,9 @@
 // columns and the path prefix of a template.
 #include "lister/listing.h"
 
-#include <cstring>
-
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -81,7 +81,8 @@ TEST(ListingTest, GifColumnsAfterTheName) {
 
 // Columns counted from 1, as the listing's readers count them.
 std::string columns(const std::string& line, int first, int last) {
-  return line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+  return line.substr(static_cast<std::size_t>(first - 1),
+                     static_cast<std::size_t>(last - first + 1));
 }
 
 TEST(ListingTest, GifLineColumns) {

@@ -1,13 +1,13 @@
 // pixlst over the GIF files of the shared corpus: every file's line against the header fields
 // that the corpus lists for it (gif/HEADERS.tsv).
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/scratch.h"
 

@@ -1,6 +1,7 @@
 // pixlst end to end: the built program run in a scratch folder on GIF files made in the test, its
 // whole output compared byte for byte.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <ctime>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/scratch.h"
 
@@ -163,7 +162,8 @@ TEST(PixlstTest, HostNamesInLowerCaseAndBytesAbove127) {
           }) +
           heading("a_long_picture_name.gif") +
           crlf_lines({
-              "a_long_picture_name.gif89a    16 x  16 x 2           8        20   01/02/26  03:04:06",
+              "a_long_picture_name.gif89a    16 x  16 x 2           8        20   01/02/26  "
+              "03:04:06",
               "",
               "4 files listed.",
           }));
@@ -171,29 +171,34 @@ TEST(PixlstTest, HostNamesInLowerCaseAndBytesAbove127) {
 
 TEST(PixlstTest, UnreadableFileIsReportedAndNotCounted) {
   ScratchDir scratch;
-  scratch.make_dir("pics");
-  write_dated(scratch, "pics/A.GIF", gif("89a", 640, 480, 0xB3));
-  write_dated(scratch, "pics/LOCKED.GIF", gif("89a", 640, 480, 0xB3));
-  ASSERT_EQ(chmod(scratch.at("pics/LOCKED.GIF").c_str(), 0), 0);
-  std::vector<std::string> arguments = {"pics\\*.GIF"};
+  // A drive letter is an ordinary part of a host name: the shown path is A: and the name.
+  for (const char* folder : {"pics", "A:"}) {
+    write_dated(scratch, folder + std::string("/A.GIF"), gif("89a", 640, 480, 0xB3));
+    write_dated(scratch, folder + std::string("/LOCKED.GIF"), gif("89a", 640, 480, 0xB3));
+    ASSERT_EQ(chmod(scratch.at(folder + std::string("/LOCKED.GIF")).c_str(), 0), 0);
+  }
+  std::vector<std::string> arguments = {"pics\\*.GIF", "A:*.GIF"};
   std::string program = executable("pixlst");
   if (geteuid() == 0) {
     // Root reads any file; without these two capabilities the file's mode holds for root too.
     if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as root without setpriv";
-    arguments.insert(arguments.begin(),
-                     {"--bounding-set=-dac_override,-dac_read_search", program});
+    arguments.insert(arguments.begin(), {"--bounding-set=-dac_override,-dac_read_search", program});
     program = "/usr/bin/setpriv";
   }
-  RunResult result =
-      testing_support::run(program, arguments, scratch.path(), {}, {"TZ=UTC"});
+  RunResult result = testing_support::run(program, arguments, scratch.path(), {}, {"TZ=UTC"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output,
             heading("pics\\*.GIF") +
                 crlf_lines({
                     "A.GIF         89a   640 x 480 x 16       4096        20   01/02/26  03:04:06",
                     "Couldn't open 'pics\\LOCKED.GIF'",
+                }) +
+                heading("A:*.GIF") +
+                crlf_lines({
+                    "A.GIF         89a   640 x 480 x 16       4096        20   01/02/26  03:04:06",
+                    "Couldn't open 'A:LOCKED.GIF'",
                     "",
-                    "1 files listed.",
+                    "2 files listed.",
                 }));
 }
 
@@ -202,9 +207,9 @@ TEST(PixlstTest, FifoIsNeverOpened) {
   write_dated(scratch, "A.GIF", gif("89a", 640, 480, 0xB3));
   ASSERT_EQ(mkfifo(scratch.at("X.GIF").c_str(), 0644), 0);
   // A hang would end in timeout's status 124 instead of a listing.
-  RunResult result = testing_support::run("/usr/bin/timeout",
-                                          {"20", executable("pixlst"), "*.GIF", "X.GIF"},
-                                          scratch.path(), {}, {"TZ=UTC"});
+  RunResult result =
+      testing_support::run("/usr/bin/timeout", {"20", executable("pixlst"), "*.GIF", "X.GIF"},
+                           scratch.path(), {}, {"TZ=UTC"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output,
             heading("*.GIF") +
@@ -246,8 +251,8 @@ TEST(PixlstTest, SameListingOnATerminal) {
   // The terminal passes the bytes unchanged (no LF to CR LF translation).
   RunResult result = testing_support::run(
       "/usr/bin/script",
-      {"-qec", "stty -opost; exec " + executable("pixlst") + " A.GIF", "/dev/null"},
-      scratch.path(), {}, {"TZ=UTC"});
+      {"-qec", "stty -opost; exec " + executable("pixlst") + " A.GIF", "/dev/null"}, scratch.path(),
+      {}, {"TZ=UTC"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output,
             heading("A.GIF") +
