@@ -34,7 +34,9 @@ bool contains(std::string_view line, std::string_view text) {
 }
 
 // The name field without its trailing blanks.
-std::string name_field(std::string_view line) { return trim_right(columns(line, 1, 12)); }
+std::string name_field(std::string_view line) {
+  return trim_right(columns(line, 1, 12));
+}
 
 // The file name less its last four characters (".GIF").
 std::string base_name(std::string_view name) {

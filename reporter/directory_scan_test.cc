@@ -54,9 +54,9 @@ class DirectoryScanTest : public ::testing::Test {
   // A GIF of the given screen and file size, dated at noon local time.
   void gif(const std::string& name, int width, int height, int colours, std::size_t size,
            int year = 1990, int month = 5, int day = 26) {
-    scratch.write(name, gif_bytes(static_cast<std::uint16_t>(width),
-                                  static_cast<std::uint16_t>(height), packed_for_colours(colours),
-                                  size));
+    scratch.write(name,
+                  gif_bytes(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
+                            packed_for_colours(colours), size));
     date(name, year, month, day);
   }
   void date(const std::string& name, int year, int month, int day) {

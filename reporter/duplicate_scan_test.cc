@@ -72,8 +72,8 @@ class DuplicateScanTest : public ::testing::Test {
 TEST_F(DuplicateScanTest, PairsOfNeighboursAreListedAndDeleted) {
   struct Case {
     std::string what;
-    std::vector<std::string> names;  // inserted in this order
-    std::vector<std::string> left;   // name and size, in F order
+    std::vector<std::string> names;   // inserted in this order
+    std::vector<std::string> left;    // name and size, in F order
     std::vector<std::string> listed;  // PIXTAL.DUP lines
   } cases[] = {
       {"two of one name", {"PIC", "PIC"}, {}, {line("PIC", 1001), line("PIC", 1002)}},
@@ -97,8 +97,10 @@ TEST_F(DuplicateScanTest, PairsOfNeighboursAreListedAndDeleted) {
        {"PIC", "AB", "PIC", "AB", "ABC"},
        {"ABC 1005"},
        {line("AB", 1002), line("AB", 1004), line("PIC", 1001), line("PIC", 1003)}},
-      {"all eight characters count", {"PIC", "PICT", "PICTURES", "PICTURE"},
-       {"PIC 1001", "PICT 1002", "PICTURE 1004", "PICTURES 1003"}, {}},
+      {"all eight characters count",
+       {"PIC", "PICT", "PICTURES", "PICTURE"},
+       {"PIC 1001", "PICT 1002", "PICTURE 1004", "PICTURES 1003"},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 // The picture table on SQLite: the RESOLUTION table and its named indexes in the work file
-// PIXTAL.$$2, and a cursor over the current index that keeps one stepping statement open for a walk.
+// PIXTAL.$$2, and a cursor over the current index that keeps one stepping statement open for a
+// walk.
 #include "reporter/picture_table.h"
 
 #include <sqlite3.h>
@@ -168,7 +169,8 @@ struct PictureTable::Engine {
       rowid = sqlite3_column_int64(prepared, 0);
       for (int c = 0; c < kColumnCount; ++c) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, c + 1));
-        values[c].assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(prepared, c + 1)));
+        values[c].assign(text ? text : "",
+                         static_cast<std::size_t>(sqlite3_column_bytes(prepared, c + 1)));
       }
       position = Position::on_row;
       return;
@@ -220,9 +222,9 @@ struct PictureTable::Engine {
     std::string placeholders;
     int count = index ? index->column_count + 1 : 1;
     for (int p = 0; p < count; ++p) placeholders += p ? ", ?" : "?";
-    sqlite3_stmt* prepared = statement(source() + " WHERE (" + key_list() + ") " +
-                                       (forward ? ">" : "<") + " (" + placeholders + ")" +
-                                       order_by(forward));
+    sqlite3_stmt* prepared =
+        statement(source() + " WHERE (" + key_list() + ") " + (forward ? ">" : "<") + " (" +
+                  placeholders + ")" + order_by(forward));
     int parameter = 1;
     if (index)
       for (int c = 0; c < index->column_count; ++c)
@@ -282,8 +284,9 @@ void PictureTable::open_table() {
     e.db = nullptr;
     fault(message);
   };
-  if (sqlite3_open_v2(path.c_str(), &e.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK)
+  if (sqlite3_open_v2(path.c_str(), &e.db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK)
     give_up("cannot open");
   // A work file deleted at the end of the run: no journal, no waiting for the disk.
   const char* setup =
@@ -308,7 +311,9 @@ void PictureTable::close_table() {
   e.position = Position::none;
 }
 
-bool PictureTable::is_open() const { return engine_->db != nullptr; }
+bool PictureTable::is_open() const {
+  return engine_->db != nullptr;
+}
 
 static void require_open(const PictureTable& table, const std::string& store_name) {
   if (!table.is_open()) fault("the picture table in " + store_name + " is not open");
@@ -322,9 +327,9 @@ void PictureTable::insert(const PictureRecord& record) {
   sqlite3_stmt* prepared = e.statement(
       "INSERT INTO RESOLUTION (FILENAME, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS) "
       "VALUES (?, ?, ?, ?, ?, ?)");
-  const std::array<const std::string*, kColumnCount> fields = {
-      &record.filename,   &record.filesize, &record.filedate,
-      &record.horizontal, &record.vertical, &record.colors};
+  const std::array<const std::string*, kColumnCount> fields = {&record.filename, &record.filesize,
+                                                               &record.filedate, &record.horizontal,
+                                                               &record.vertical, &record.colors};
   for (int c = 0; c < kColumnCount; ++c)
     e.bind_text(prepared, c + 1, column_value(*fields[c], static_cast<Column>(c)));
   if (sqlite3_step(prepared) != SQLITE_DONE) {
@@ -459,8 +464,8 @@ void PictureTable::seek_equal(std::string_view key) {
   std::string wanted = column_value(key, column);
   // Walks on from the first key at or above the wanted one, so a move_next after the seek is
   // one step.
-  sqlite3_stmt* prepared = e.statement(e.source() + " WHERE " + shape.name + " >= ?" +
-                                       e.order_by(true));
+  sqlite3_stmt* prepared =
+      e.statement(e.source() + " WHERE " + shape.name + " >= ?" + e.order_by(true));
   e.bind_text(prepared, 1, wanted);
   e.walk(prepared, true);
   if (e.position == Position::on_row && e.values[column] != wanted) {

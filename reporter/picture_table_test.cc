@@ -27,7 +27,8 @@ std::string tag(const PictureRecord& r) {
   return t;
 }
 
-// Inserted in this order; tag = insertion number. 1, 3 and 7 are equal in every key, as are 2 and 5.
+// Inserted in this order; tag = insertion number. 1, 3 and 7 are equal in every key, as are 2
+// and 5.
 const std::vector<PictureRecord> kPictures = {
     picture("PIC", "123456", "90/05/26", "640", "480", "1"),
     picture("ABC", "999", "89/01/01", "320", "200", "2"),
@@ -262,11 +263,10 @@ TEST_F(PictureTableTest, SeekEqualFindsTheFirstOfTheName) {
     std::string key;
     std::string found;  // tag, or "end"
   } cases[] = {
-      {"PIC", "1"},          {"PIC     ", "1"},  {"PIC           ", "1"},
-      {"AB", "9"},           {"ABC", "2"},       {"ZED", "4"},
-      {"ABCDEFGH", "10"},    {"ABCDEFGHI", "end"}, {"ABCDEFG", "end"},
-      {"NONE", "end"},       {" PIC", "end"},    {"pic", "end"},
-      {"", "end"},           {"ZZZ", "end"},
+      {"PIC", "1"},       {"PIC     ", "1"}, {"PIC           ", "1"}, {"AB", "9"},
+      {"ABC", "2"},       {"ZED", "4"},      {"ABCDEFGH", "10"},      {"ABCDEFGHI", "end"},
+      {"ABCDEFG", "end"}, {"NONE", "end"},   {" PIC", "end"},         {"pic", "end"},
+      {"", "end"},        {"ZZZ", "end"},
   };
   for (const auto& c : cases) {
     table.move_first();
@@ -347,8 +347,8 @@ TEST_F(PictureTableTest, InsertDuringAWalkKeepsTheWalkSound) {
   EXPECT_EQ(tag(table.retrieve()), "10");
   table.move_next();
   EXPECT_EQ(tag(table.retrieve()), "1");
-  EXPECT_EQ(forward(), (std::vector<std::string>{"11", "9", "2", "5", "8", "6", "10", "1", "3",
-                                                 "7", "4"}));
+  EXPECT_EQ(forward(),
+            (std::vector<std::string>{"11", "9", "2", "5", "8", "6", "10", "1", "3", "7", "4"}));
 }
 
 TEST_F(PictureTableTest, IndexHandling) {
