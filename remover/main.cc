@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
   {
     Keyboard keyboard;
     try {
-      status = remove_resolutions(*console, [&keyboard] { return keyboard.read_key(); },
-                                  command_tail);
+      status = remove_resolutions(
+          *console, [&keyboard] { return keyboard.read_key(); }, command_tail);
     } catch (const ProgramEnd& end) {
       status = end.status;
     } catch (const std::exception& fault) {

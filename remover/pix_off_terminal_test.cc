@@ -61,7 +61,8 @@ TEST_F(PixOffTerminal, KeyPressesAnswerYes) {
   EXPECT_EQ(rows[4], "    Lines Written:" + std::string(51, ' ') + " 1,231");
   EXPECT_EQ(rows[5], "    Lines Removed:" + std::string(51, ' ') + "     3");
   EXPECT_EQ(rows[6], "    Total Lines:" + std::string(53, ' ') + " 1,234");
-  for (const std::string& row : rows) EXPECT_THAT(row, Not(HasSubstr("Q"))) << "keys are not echoed";
+  for (const std::string& row : rows)
+    EXPECT_THAT(row, Not(HasSubstr("Q"))) << "keys are not echoed";
   expect_mode_given_back(terminal);
   EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::long_file_cleaned());
   EXPECT_FALSE(scratch.exists("tempfile.$$$"));

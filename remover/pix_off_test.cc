@@ -53,9 +53,9 @@ TEST(PixOff, AnswersDecide) {
     const char* input;
     bool rebuilt;
   } cases[] = {
-      {"YY", true},       {"yy", true},   {"q1 \r\ny\x1b[AY", true},
-      {"n", false},       {"N", false},   {"", false},
-      {"y", false},       {"yn", false},  {"nY", false},
+      {"YY", true}, {"yy", true},  {"q1 \r\ny\x1b[AY", true},
+      {"n", false}, {"N", false},  {"", false},
+      {"y", false}, {"yn", false}, {"nY", false},
   };
   for (const auto& c : cases) {
     ScratchDir scratch;
@@ -81,8 +81,8 @@ TEST(PixOff, TranscriptOfARun) {
   EXPECT_EQ(result.status, 0);
   auto counts = [](const char* written, const char* removed, const char* total) {
     return std::string("    Lines Written:") + std::string(51, ' ') + written + "\n" +
-           "    Lines Removed:" + std::string(51, ' ') + removed + "\n" + "    Total Lines:" +
-           std::string(53, ' ') + total + "\n";
+           "    Lines Removed:" + std::string(51, ' ') + removed + "\n" +
+           "    Total Lines:" + std::string(53, ' ') + total + "\n";
   };
   EXPECT_EQ(result.output,
             "Have you backed up your DIR files as explained in the documentation? (Y/N)\n"
@@ -167,8 +167,8 @@ TEST(PixOff, DirFileOnAnotherFileSystemIsAFault) {
   EXPECT_EQ(result.status, 255);
   std::string name = "/DEV/SHM/PIX-OFF-TEST-" + std::to_string(getpid()) + "/DIR1";
   EXPECT_THAT(unwrapped(result.output),
-              HasSubstr("\npix-off: cannot rename " + name + " to tempfile.$$$: " +
-                        std::string(std::strerror(EXDEV)) + "\n"));
+              HasSubstr("\npix-off: cannot rename " + name +
+                        " to tempfile.$$$: " + std::string(std::strerror(EXDEV)) + "\n"));
   EXPECT_EQ(moved, sample_dir_file::original());
   EXPECT_FALSE(scratch.exists("tempfile.$$$"));
 }
@@ -188,7 +188,8 @@ TEST(PixOff, FailedWriteKeepsThePreviousContent) {
   scratch.write("DIR2", big);
   scratch.write("DIR3", sample_dir_file::original());
   RunResult result = testing_support::run(
-      "/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" PIXTALO.CFG", executable("pix-off")},
+      "/bin/sh",
+      {"-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" PIXTALO.CFG", executable("pix-off")},
       scratch.path(), "yy");
   EXPECT_EQ(result.status, 255);
   EXPECT_THAT(unwrapped(result.output),

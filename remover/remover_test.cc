@@ -38,7 +38,8 @@ class InFolder {
 // Gives the bytes of `keys` one by one, then the end of input; remembers the screen rows 12 seen
 // at each wait for a key.
 struct ScriptedKeys {
-  ScriptedKeys(const Console& console, std::string keys) : console(console), keys(std::move(keys)) {}
+  ScriptedKeys(const Console& console, std::string keys)
+      : console(console), keys(std::move(keys)) {}
   KeySource source() {
     return [this]() -> int {
       rows_12_seen.push_back(console.screen().row_text(12));
@@ -54,7 +55,8 @@ struct ScriptedKeys {
 
 std::string text_at(const Screen& screen, int row, int column, int length) {
   std::string text;
-  for (int c = column; c < column + length; ++c) text += static_cast<char>(screen.cell(row, c).byte);
+  for (int c = column; c < column + length; ++c)
+    text += static_cast<char>(screen.cell(row, c).byte);
   return text;
 }
 
@@ -145,10 +147,9 @@ TEST_F(Remover, NoToTheNameQuestionTouchesNothing) {
     for (const std::string& row : keys->rows_12_seen) {
       if (asked.empty() || asked.back() != row) asked.push_back(row);
     }
-    EXPECT_THAT(asked,
-                testing::ElementsAre(
-                    kBackupQuestion,
-                    "Is PIXTALO.CFG the name of the SECOND configuration file? (Y/N)"));
+    EXPECT_THAT(asked, testing::ElementsAre(
+                           kBackupQuestion,
+                           "Is PIXTALO.CFG the name of the SECOND configuration file? (Y/N)"));
     expect_usage_at_row_10(screen(), kSecondUsage);
     EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original());
     EXPECT_FALSE(scratch.exists("tempfile.$$$"));

@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
+std::string blanks(std::size_t count) {
+  return std::string(count, ' ');
+}
 
 // A line `text` padded with blanks so that `tag` ends in column 78, as PIXTAL appends it.
 std::string appended(const std::string& text, const std::string& tag) {
@@ -36,8 +38,8 @@ TEST(ResolutionLine, RecognisesOnlyTheColumn34Layout) {
       {"first x after the first ]", blanks(31) + "| [640] [x]", false},
       {"first ] early, a later ] ends the line", blanks(31) + "| [640x480] and [more]", true},
       {"column 33 is not looked at", blanks(31) + "|-[640x480x256]", true},
-      {"the columns before the | are not looked at",
-       "PIC.GIF" + blanks(24) + "| [640x480x256]", true},
+      {"the columns before the | are not looked at", "PIC.GIF" + blanks(24) + "| [640x480x256]",
+       true},
       {"| in column 31", blanks(30) + "| [640x480x256]", false},
       {"| in column 33", blanks(32) + "| [640x480x256]", false},
       {"an earlier | elsewhere", blanks(9) + "|" + blanks(21) + "| [640x480x256]", false},

@@ -12,7 +12,9 @@ struct Line {
   bool removed;
 };
 
-inline std::string bar(const std::string& rest) { return std::string(31, ' ') + "|" + rest; }
+inline std::string bar(const std::string& rest) {
+  return std::string(31, ' ') + "|" + rest;
+}
 
 inline std::vector<Line> lines() {
   return {
@@ -47,8 +49,12 @@ inline std::string joined(bool keep_removed) {
 }
 
 // The file as PIXTAL left it, and as the remover must leave it.
-inline std::string original() { return joined(true); }
-inline std::string cleaned() { return joined(false); }
+inline std::string original() {
+  return joined(true);
+}
+inline std::string cleaned() {
+  return joined(false);
+}
 
 // A file of 1234 lines of which 3 are resolution lines (lines 10, 600 and 1234), and the same
 // file without them.
@@ -67,6 +73,8 @@ inline std::string long_file(bool with_resolution_lines = true) {
   }
   return text;
 }
-inline std::string long_file_cleaned() { return long_file(false); }
+inline std::string long_file_cleaned() {
+  return long_file(false);
+}
 
 }  // namespace sample_dir_file
