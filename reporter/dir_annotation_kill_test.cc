@@ -1,0 +1,129 @@
+// The real pixtal killed at many moments of a run over a board with a large DIR file: the DIR
+// file is always either the old one or the fully annotated one, and a new run completes it.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/gif_files.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+using testing_support::crlf_lines;
+using testing_support::executable;
+using testing_support::gif_bytes;
+using testing_support::packed_for_colours;
+using testing_support::ScratchDir;
+
+// 50 pictures PIC1 to PIC50 and a DIR file of 24,000 lines (its annotation stays below 32,767) listing PIC1 to PIC60.
+void write_board(const ScratchDir& dir, const std::string& dir_file) {
+  dir.write("PIXTAL.CFG",
+            crlf_lines({"PIXTALO.CFG", "Pictures", "0", "32", "Sub", "IBM", "ANSI", "PICS"}));
+  dir.write("PIXTALO.CFG", crlf_lines({"DIR1"}));
+  for (int n = 1; n <= 50; ++n) {
+    dir.write("PICS/PIC" + std::to_string(n) + ".GIF",
+              gif_bytes(static_cast<std::uint16_t>(600 + n), 480, packed_for_colours(256)));
+  }
+  dir.write("DIR1", dir_file);
+}
+
+std::string large_dir_file() {
+  std::vector<std::string> lines = {"@X0FPictures of the board", ""};
+  for (int n = 1; lines.size() < 24000; ++n) {
+    std::string entry = "PIC" + std::to_string(n % 60 + 1) + ".GIF";
+    entry.resize(12, ' ');
+    lines.push_back(entry + "  123456  05-26-90  Picture number " + std::to_string(n));
+    if (n % 2 == 0) lines.push_back(std::string(31, ' ') + "| second line   ");
+    if (n % 3 == 0) lines.push_back(std::string(31, ' ') + "| a third line, longer than the second");
+    if (n % 50 == 0) lines.push_back("Header " + std::to_string(n));
+  }
+  lines.resize(24000);
+  return crlf_lines(lines);
+}
+
+// Starts pixtal in the folder, standard output and error to /dev/null.
+pid_t start_pixtal(const std::string& folder) {
+  const std::string program = executable("pixtal");
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
+    execl(program.c_str(), program.c_str(), "PIXTAL.CFG", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+int wait_for(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  return status;
+}
+
+bool has_leftover_temporary(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(".DIR1.")) return true;
+  }
+  return false;
+}
+
+TEST(AnnotationKill, TheDirFileIsOldOrNewAtEveryMoment) {
+  const std::string original = large_dir_file();
+
+  // Runs to their end give the annotated file and the length of a run (the longest of three).
+  std::string annotated;
+  std::chrono::nanoseconds run_time{};
+  for (int run = 0; run < 3; ++run) {
+    ScratchDir dir;
+    write_board(dir, original);
+    auto start = std::chrono::steady_clock::now();
+    int status = wait_for(start_pixtal(dir.path()));
+    run_time = std::max<std::chrono::nanoseconds>(run_time, std::chrono::steady_clock::now() - start);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    annotated = dir.read("DIR1");
+    ASSERT_NE(annotated, original);
+    ASSERT_NE(annotated.find("[601x480x256]"), std::string::npos);
+    ASSERT_FALSE(dir.exists("PIXTAL.$$3"));
+  }
+
+  constexpr int kKills = 60;
+  int old_seen = 0, new_seen = 0, during_rewrite = 0;
+  for (int k = 0; k < kKills; ++k) {
+    SCOPED_TRACE("kill " + std::to_string(k));
+    ScratchDir dir;
+    write_board(dir, original);
+    pid_t pid = start_pixtal(dir.path());
+    // The moments spread over a little more than a run, so the last kills come after its end.
+    std::this_thread::sleep_for(run_time * (k + 1) * 5 / (kKills * 4));
+    kill(pid, SIGKILL);
+    wait_for(pid);
+
+    const std::string now = dir.read("DIR1");
+    ASSERT_TRUE(now == original || now == annotated) << "the DIR file is neither old nor new";
+    (now == original ? old_seen : new_seen) += 1;
+    if (has_leftover_temporary(dir.path())) ++during_rewrite;
+
+    // A later run completes the work.
+    if (k % 10 == 9) {
+      int status = wait_for(start_pixtal(dir.path()));
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      EXPECT_EQ(dir.read("DIR1"), annotated);
+    }
+  }
+  EXPECT_GT(old_seen, 0);
+  EXPECT_GT(new_seen, 0);
+  EXPECT_GT(during_rewrite, 0) << "no kill landed while the DIR file was being rewritten";
+  RecordProperty("kills_during_rewrite", during_rewrite);
+}
+
+}  // namespace
