@@ -7,7 +7,9 @@
 #include "common/terminal_output.h"
 #include "common/transcript_output.h"
 
-Console::Console() { screen_.set_observer(this); }
+Console::Console() {
+  screen_.set_observer(this);
+}
 
 Console::Console(std::unique_ptr<ConsoleOutput> output) : output_(std::move(output)) {
   screen_.set_observer(this);
@@ -53,9 +55,13 @@ void Console::clear_window() {
   changed();
 }
 
-void Console::set_colour(int foreground) { screen_.set_colour(foreground); }
+void Console::set_colour(int foreground) {
+  screen_.set_colour(foreground);
+}
 
-void Console::set_background(int background) { screen_.set_background(background); }
+void Console::set_background(int background) {
+  screen_.set_background(background);
+}
 
 void Console::set_border(int) {}
 

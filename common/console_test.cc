@@ -3,13 +3,19 @@
 // Last, the renderer on a real terminal.
 #include "common/console.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "common/cp437.h"
+#include "common/interrupt.h"
+#include "common/keyboard.h"
 #include "common/terminal_output.h"
 #include "common/transcript_output.h"
 #include "tests/support/scratch.h"
@@ -83,7 +89,8 @@ void reporter_like_run(Console& console, int progress_lines) {
 // "##,###"
 std::string count_field(int count) {
   std::string digits = std::to_string(count);
-  if (count >= 1000) digits = digits.substr(0, digits.size() - 3) + "," + digits.substr(digits.size() - 3);
+  if (count >= 1000)
+    digits = digits.substr(0, digits.size() - 3) + "," + digits.substr(digits.size() - 3);
   return std::string(6 - digits.size(), ' ') + digits;
 }
 
@@ -151,7 +158,8 @@ void reporter_run_3(Console& console, int progress_lines, int) {
 
 TEST(TranscriptTest, ReporterRunReadsTopToBottomWithCountsAtTheirLastValue) {
   std::string expected = "\n";
-  expected += "    Picture Size Reporter\n    Version 2.0\n    June 1, 1990\n\n    by the author\n\n";
+  expected +=
+      "    Picture Size Reporter\n    Version 2.0\n    June 1, 1990\n\n    by the author\n\n";
   expected += "    Board\n    Town\n    Speeds\n    Phone\n";
   expected += "\n" + kRule + "\n";
   expected += padded("Attempting to access PIXTAL.CFG:", 70, "DONE") + "\n";
@@ -285,12 +293,14 @@ class Replay {
         number += bytes[j];
       }
     }
-    if (!number.empty() || !numbers.empty()) numbers.push_back(number.empty() ? 0 : std::stoi(number));
+    if (!number.empty() || !numbers.empty())
+      numbers.push_back(number.empty() ? 0 : std::stoi(number));
     char final_byte = bytes[j];
     auto at = [&](std::size_t k, int otherwise) {
       return k < numbers.size() && numbers[k] != 0 ? numbers[k] : otherwise;
     };
-    if (private_mode && numbers == std::vector<int>{25} && (final_byte == 'h' || final_byte == 'l')) {
+    if (private_mode && numbers == std::vector<int>{25} &&
+        (final_byte == 'h' || final_byte == 'l')) {
       cursor_shown = final_byte == 'h';
     } else if (final_byte == 'H') {
       row_ = at(0, 1);
@@ -535,6 +545,54 @@ TEST(TerminalOutputTest, RunningCountIsDrawnAtABoundedRateAndItsLastValueAlways)
   EXPECT_NE(out.find("20000"), std::string::npos);
 }
 
+TEST(KeyboardTest, WithoutATerminalEveryByteIsOneKeyUntilTheEnd) {
+  int saved_input = dup(STDIN_FILENO);
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  ASSERT_EQ(write(pipe_ends[1], "yN\xe0\x48", 4), 4);
+  close(pipe_ends[1]);
+  dup2(pipe_ends[0], STDIN_FILENO);
+  close(pipe_ends[0]);
+  std::vector<int> keys;
+  {
+    Keyboard keyboard;
+    for (int i = 0; i < 6; ++i) keys.push_back(keyboard.read_key());
+  }
+  dup2(saved_input, STDIN_FILENO);
+  close(saved_input);
+  EXPECT_EQ(keys, (std::vector<int>{'y', 'N', 0xe0, 0x48, Keyboard::kEnd, Keyboard::kEnd}));
+}
+
+TEST(InterruptTest, HandlerWritesTheResetRemovesTheTemporaryFileAndEndsBySignal) {
+  testing_support::ScratchDir folder;
+  folder.write("tempfile.$$$", "old content");
+  std::string temporary = folder.at("tempfile.$$$");
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(pipe_ends[1], STDOUT_FILENO);
+    install_interrupt_handlers();
+    set_interrupt_output("first");
+    set_interrupt_output("\x1b[0m\x1b[r");
+    set_interrupt_temporary_file(temporary.c_str());
+    raise(SIGTERM);
+    _exit(0);  // not reached: the signal ends the process
+  }
+  close(pipe_ends[1]);
+  std::string written;
+  char buffer[64];
+  for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+    written.append(buffer, got);
+  close(pipe_ends[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(written, "\x1b[0m\x1b[r");
+  EXPECT_FALSE(folder.exists("tempfile.$$$"));
+}
+
 TEST(TerminalSessionTest, ReporterScreenOnARealTerminal) {
   using namespace testing_support;
   if (!TerminalSession::available()) GTEST_SKIP() << "tmux is not installed";
@@ -553,6 +611,10 @@ TEST(TerminalSessionTest, ReporterScreenOnARealTerminal) {
     message = message || rows[row].find("You MUST pass PIXTAL") != std::string::npos;
   }
   EXPECT_TRUE(message);
+  std::string coloured = session.text_with_colours();
+  EXPECT_NE(coloured.find("\x1b[93m"), std::string::npos);  // yellow banner
+  EXPECT_NE(coloured.find("\x1b[91m"), std::string::npos);  // light red message
+  EXPECT_LT(coloured.find("\x1b[93m"), coloured.find("Picture Size Reporter"));
   EXPECT_EQ(session.cursor_row(), 24);
   EXPECT_EQ(session.cursor_column(), 1);
   std::string mode = session.terminal_mode_after_end();
@@ -568,6 +630,28 @@ TEST(TerminalSessionTest, AsciiLocaleShowsRulesAsEqualsSigns) {
   session.start(executable("pixtal"), {}, folder.path(), {"LANG=C", "LC_ALL=C"});
   ASSERT_TRUE(session.wait_for_end());
   EXPECT_EQ(session.rows()[12], std::string(79, '='));
+}
+
+TEST(TerminalSessionTest, KeysAreReadUnechoedAndTheModeIsGivenBack) {
+  using namespace testing_support;
+  if (!TerminalSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir folder;
+  folder.write("PIXTALO.CFG", "");
+  TerminalSession session;
+  session.start(executable("pix-off"), {"PIXTALO.CFG"}, folder.path());
+  ASSERT_TRUE(session.wait_for_text("Have you backed up"));
+  session.send_keys("xy");
+  ASSERT_TRUE(session.wait_for_text("SECOND configuration file"));
+  session.send_keys("n");
+  ASSERT_TRUE(session.wait_for_end());
+  EXPECT_EQ(session.exit_status(), 0);
+  std::vector<std::string> rows = session.rows();
+  EXPECT_EQ(rows[9], "This program uses the 'second' configuration file of PIXTAL.  The second");
+  EXPECT_EQ(rows[12], "configuration file.");
+  for (const auto& row : rows) EXPECT_EQ(row.find('x'), std::string::npos) << row;
+  std::string mode = session.terminal_mode_after_end();
+  EXPECT_NE(mode.find(" icanon"), std::string::npos) << mode;
+  EXPECT_NE(mode.find(" echo"), std::string::npos) << mode;
 }
 
 TEST(TerminalSessionTest, InterruptGivesTheTerminalBack) {

@@ -1,5 +1,5 @@
-// Code page 437, the PC character set: the glyph each byte shows on the PC's text screen, as Unicode
-// (control bytes 1 to 31 and 127 included, shown as the PC shows them).
+// Code page 437, the PC character set: the glyph each byte shows on the PC's text screen, as
+// Unicode (control bytes 1 to 31 and 127 included, shown as the PC shows them).
 #pragma once
 
 #include <cstdint>

@@ -72,7 +72,9 @@ void set_interrupt_output(std::string_view bytes) {
   g_output_slot = slot;
 }
 
-void set_interrupt_terminal_mode(const void* mode) { g_terminal_mode = mode; }
+void set_interrupt_terminal_mode(const void* mode) {
+  g_terminal_mode = mode;
+}
 
 void set_interrupt_temporary_file(const char* host_path) {
   std::size_t length = host_path == nullptr ? 0 : std::strlen(host_path);

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-Screen::Screen() { clear_screen(); }
+Screen::Screen() {
+  clear_screen();
+}
 
 std::string Screen::row_text(int row) const {
   const auto& cells = cells_[row - 1];
@@ -11,7 +13,8 @@ std::string Screen::row_text(int row) const {
   while (end > 0 && cells[end - 1].byte == ' ') --end;
   std::string text;
   text.reserve(end);
-  for (int column = 0; column < end; ++column) text.push_back(static_cast<char>(cells[column].byte));
+  for (int column = 0; column < end; ++column)
+    text.push_back(static_cast<char>(cells[column].byte));
   return text;
 }
 
@@ -40,9 +43,13 @@ void Screen::clear_window() {
   cursor_column_ = 1;
 }
 
-void Screen::set_colour(int foreground) { foreground_ = foreground & 31; }
+void Screen::set_colour(int foreground) {
+  foreground_ = foreground & 31;
+}
 
-void Screen::set_background(int background) { background_ = background & 7; }
+void Screen::set_background(int background) {
+  background_ = background & 7;
+}
 
 void Screen::move_to(int row, int column) {
   cursor_row_ = std::clamp(row, 1, kRows);
@@ -71,8 +78,8 @@ void Screen::new_line() {
 
 void Screen::scroll_window() {
   for (int row = window_top_; row < window_bottom_; ++row) cells_[row - 1] = cells_[row];
-  cells_[window_bottom_ - 1].fill(Cell{' ', static_cast<std::uint8_t>(foreground_),
-                                       static_cast<std::uint8_t>(background_)});
+  cells_[window_bottom_ - 1].fill(
+      Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
   ++scrolls_;
   if (observer_ != nullptr) observer_->after_scroll(*this);
 }

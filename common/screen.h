@@ -48,10 +48,10 @@ class Screen {
   // Operations, as the programs use them.
   void clear_screen();  // every cell blank in the current colours; cursor to row 1, column 1
   void set_window(int top, int bottom);  // cursor to the window's first row, column 1
-  void clear_window();  // the window's rows blank; cursor to its first row, column 1
-  void set_colour(int foreground);       // 0 to 15, +16 blinks
-  void set_background(int background);   // 0 to 7
-  void move_to(int row, int column);     // clamped to the screen
+  void clear_window();              // the window's rows blank; cursor to its first row, column 1
+  void set_colour(int foreground);  // 0 to 15, +16 blinks
+  void set_background(int background);  // 0 to 7
+  void move_to(int row, int column);    // clamped to the screen
   // Puts the bytes at the cursor, one cell each (control bytes included: no byte is interpreted);
   // past column 80 the output goes on at column 1 of the next line.
   void put(std::string_view bytes);

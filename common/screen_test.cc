@@ -1,5 +1,5 @@
-// The screen model: bytes as cells, wrapping, scrolling inside the window only, clearing, colours and
-// the cursor.
+// The screen model: bytes as cells, wrapping, scrolling inside the window only, clearing, colours
+// and the cursor.
 #include "common/screen.h"
 
 #include <gtest/gtest.h>

@@ -39,7 +39,9 @@ bool locale_is_utf8() {
 }
 
 // A blank shows no foreground, so blanks of any foreground (blinking or not) look the same.
-bool blank_glyph(std::uint8_t byte) { return byte == ' ' || byte == 0 || byte == 255; }
+bool blank_glyph(std::uint8_t byte) {
+  return byte == ' ' || byte == 0 || byte == 255;
+}
 
 bool same_look(const Cell& a, const Cell& b) {
   if (a.background != b.background) return false;
@@ -164,7 +166,8 @@ class TerminalOutput : public ConsoleOutput {
       }
     }
     move_cursor(screen.cursor_row(), screen.cursor_column());
-    if (sink_ == nullptr && (interrupt_row_ != cursor_row_ || interrupt_column_ != cursor_column_)) {
+    if (sink_ == nullptr &&
+        (interrupt_row_ != cursor_row_ || interrupt_column_ != cursor_column_)) {
       register_interrupt_reset(cursor_row_, cursor_column_);
     }
     last_draw_ = Clock::now();

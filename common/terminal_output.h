@@ -9,8 +9,8 @@
 #include "common/console.h"
 
 struct TerminalOptions {
-  bool utf8 = true;            // code page 437 through Unicode; else plain ASCII
-  bool rate_limited = true;    // running counts drawn at most about 30 times a second
+  bool utf8 = true;          // code page 437 through Unicode; else plain ASCII
+  bool rate_limited = true;  // running counts drawn at most about 30 times a second
 };
 
 // Writes to file descriptor `fd` (standard output). The character set follows the locale.

@@ -1,7 +1,7 @@
 // The plain transcript of the console. A row is written when the cursor leaves it with content not
 // yet written; blank rows left behind by line ends are held and written, with what they hold by
-// then, just before a later row is written (so a block of counts drawn into them later appears once,
-// with its last values); rows below the text window wait until the window is given up.
+// then, just before a later row is written (so a block of counts drawn into them later appears
+// once, with its last values); rows below the text window wait until the window is given up.
 #include "common/transcript_output.h"
 
 #include <errno.h>
@@ -84,7 +84,7 @@ class TranscriptOutput : public ConsoleOutput {
 
  private:
   struct RowState {
-    bool held = false;        // a blank row left by a line end, written before the next row
+    bool held = false;          // a blank row left by a line end, written before the next row
     bool below_window = false;  // content left below the window, written when the window goes
     bool written = false;
     std::string text;  // as last written

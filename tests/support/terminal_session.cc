@@ -55,7 +55,9 @@ bool read_whole(const std::string& path, std::string& into) {
 
 }  // namespace
 
-bool TerminalSession::available() { return !find_on_path("tmux").empty(); }
+bool TerminalSession::available() {
+  return !find_on_path("tmux").empty();
+}
 
 TerminalSession::TerminalSession() {
   static std::atomic<int> counter{0};
@@ -94,8 +96,7 @@ void TerminalSession::start(const std::string& program, const std::vector<std::s
   command += "; status=$?; stty -a > " + shell_word(mode_file) + " 2>&1; echo $status > " +
              shell_word(status_file + ".part") + "; mv " + shell_word(status_file + ".part") + " " +
              shell_word(status_file) + "; exec sleep 1000000";
-  tmux({"new-session", "-d", "-s", "main", "-x", "80", "-y", "25", "-c", folder,
-        command});
+  tmux({"new-session", "-d", "-s", "main", "-x", "80", "-y", "25", "-c", folder, command});
   started_ = true;
 }
 
@@ -139,7 +140,8 @@ std::string TerminalSession::terminal_mode_after_end() const {
 void TerminalSession::signal_program(int signal_number) {
   // The program is the only child of the pane's shell.
   std::string shell = tmux({"display-message", "-p", "-t", "main", "#{pane_pid}"});
-  RunResult children = run(find_on_path("pgrep"), {"-P", std::to_string(std::atoi(shell.c_str()))}, "/");
+  RunResult children =
+      run(find_on_path("pgrep"), {"-P", std::to_string(std::atoi(shell.c_str()))}, "/");
   std::stringstream pids(children.output);
   int pid = 0;
   while (pids >> pid) kill(pid, signal_number);
