@@ -25,7 +25,9 @@ bool is_continuation_line(std::string_view line) {
 
 // The name a DIR file is opened by: DOS ignores trailing blanks in a file name, and the check
 // pass of the configuration looked the file up without them.
-std::string file_name_of(std::string_view name) { return trim_right(name); }
+std::string file_name_of(std::string_view name) {
+  return trim_right(name);
+}
 
 [[noreturn]] void dir_line_fault(std::string_view name, std::int64_t line_number,
                                  std::string_view what) {

@@ -41,15 +41,16 @@ TEST(AnnotationCorpus, RealDirFilesGetOnlyTheirTags) {
   // The table: every GIF entry of the corpus, the names of some other entries (never GIF entry
   // lines, so never tagged) and names found nowhere.
   std::mt19937 random(1994);
-  std::vector<Picture> pictures = {{"C64RS232", "320", "200", "16"},
-                                   {"FLAG", "640", "480", "256"}};
+  std::vector<Picture> pictures = {{"C64RS232", "320", "200", "16"}, {"FLAG", "640", "480", "256"}};
   std::set<std::string> gif_entries;
   std::vector<std::string> other_entries;
   std::vector<std::string> too_long;  // files with a line the work file cannot hold
   for (const auto& [name, bytes] : inputs) {
     for (const std::string& line : lines_as_read(bytes)) {
-      if (line.size() > 78 && (too_long.empty() || too_long.back() != name)) too_long.push_back(name);
-      if (is_gif_entry_line(line)) gif_entries.insert(line.substr(0, line.find(".GIF")));
+      if (line.size() > 78 && (too_long.empty() || too_long.back() != name))
+        too_long.push_back(name);
+      if (is_gif_entry_line(line))
+        gif_entries.insert(line.substr(0, line.find(".GIF")));
       else if (line.size() > 12 && line[0] != ' ' && line.find('.') < 9)
         other_entries.push_back(line.substr(0, line.find('.')));
     }
@@ -59,8 +60,10 @@ TEST(AnnotationCorpus, RealDirFilesGetOnlyTheirTags) {
   std::shuffle(other_entries.begin(), other_entries.end(), random);
   other_entries.resize(50);
   for (const std::string& name : other_entries) pictures.push_back({name, "800", "600", "16"});
-  for (int k = 0; k < 20; ++k) pictures.push_back({"RND" + std::to_string(k), "1024", "768", "256"});
-  std::map<std::string, std::string> tags = {{"C64RS232", "[320x200x16]"}, {"FLAG", "[640x480x256]"}};
+  for (int k = 0; k < 20; ++k)
+    pictures.push_back({"RND" + std::to_string(k), "1024", "768", "256"});
+  std::map<std::string, std::string> tags = {{"C64RS232", "[320x200x16]"},
+                                             {"FLAG", "[640x480x256]"}};
 
   Board board;
   board.fill_table(pictures);
@@ -74,7 +77,8 @@ TEST(AnnotationCorpus, RealDirFilesGetOnlyTheirTags) {
   for (int run = 1; run <= 2; ++run) {
     for (std::size_t first = 0; first < names.size(); first += 100) {
       std::string list;
-      for (std::size_t k = first; k < std::min(names.size(), first + 100); ++k) list += names[k] + "\r\n";
+      for (std::size_t k = first; k < std::min(names.size(), first + 100); ++k)
+        list += names[k] + "\r\n";
       board.write("DIRS.LST", list);
       board.annotate(kBarColumn);
     }
@@ -97,7 +101,8 @@ TEST(AnnotationCorpus, RealDirFilesGetOnlyTheirTags) {
     board.annotate(kBarColumn);
     ADD_FAILURE() << "DIR11 has a line of 79 characters";
   } catch (const Fault& fault) {
-    EXPECT_EQ(std::string(fault.what()), "DIR file DIR11, line 19: line longer than 78 characters (79)");
+    EXPECT_EQ(std::string(fault.what()),
+              "DIR file DIR11, line 19: line longer than 78 characters (79)");
   }
   EXPECT_EQ(board.read("DIR11"), inputs["DIR11"]);
 }

@@ -1,10 +1,9 @@
 // The real pixtal killed at many moments of a run over a board with a large DIR file: the DIR
 // file is always either the old one or the fully annotated one, and a new run completes it.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +23,8 @@ using testing_support::gif_bytes;
 using testing_support::packed_for_colours;
 using testing_support::ScratchDir;
 
-// 50 pictures PIC1 to PIC50 and a DIR file of 24,000 lines (its annotation stays below 32,767) listing PIC1 to PIC60.
+// 50 pictures PIC1 to PIC50 and a DIR file of 24,000 lines (its annotation stays below 32,767)
+// listing PIC1 to PIC60.
 void write_board(const ScratchDir& dir, const std::string& dir_file) {
   dir.write("PIXTAL.CFG",
             crlf_lines({"PIXTALO.CFG", "Pictures", "0", "32", "Sub", "IBM", "ANSI", "PICS"}));
@@ -43,7 +43,8 @@ std::string large_dir_file() {
     entry.resize(12, ' ');
     lines.push_back(entry + "  123456  05-26-90  Picture number " + std::to_string(n));
     if (n % 2 == 0) lines.push_back(std::string(31, ' ') + "| second line   ");
-    if (n % 3 == 0) lines.push_back(std::string(31, ' ') + "| a third line, longer than the second");
+    if (n % 3 == 0)
+      lines.push_back(std::string(31, ' ') + "| a third line, longer than the second");
     if (n % 50 == 0) lines.push_back("Header " + std::to_string(n));
   }
   lines.resize(24000);
@@ -88,7 +89,8 @@ TEST(AnnotationKill, TheDirFileIsOldOrNewAtEveryMoment) {
     write_board(dir, original);
     auto start = std::chrono::steady_clock::now();
     int status = wait_for(start_pixtal(dir.path()));
-    run_time = std::max<std::chrono::nanoseconds>(run_time, std::chrono::steady_clock::now() - start);
+    run_time =
+        std::max<std::chrono::nanoseconds>(run_time, std::chrono::steady_clock::now() - start);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     annotated = dir.read("DIR1");
     ASSERT_NE(annotated, original);

@@ -65,19 +65,32 @@ class DirFileMaker {
   }
 
   std::string line() {
-    const std::string& name = names[static_cast<std::size_t>(number(0, static_cast<int>(names.size()) - 1))];
+    const std::string& name =
+        names[static_cast<std::size_t>(number(0, static_cast<int>(names.size()) - 1))];
     switch (number(0, 12)) {
-      case 0: return "";
-      case 1: return blanks(static_cast<std::size_t>(number(1, 10)));
-      case 2: return "@X0" + std::string(1, "0123456789ABCDEF"[number(0, 15)]) + text(static_cast<std::size_t>(number(0, 70)));
-      case 3: return text(static_cast<std::size_t>(number(1, 78)));
-      case 4: return "pic.gif     123  05-26-90  lower case";
-      case 5: return name + ".GIF  12 | holds a bar";
-      case 6: return tagged(continuation_line());
-      case 7: return tagged(entry_line(name));
-      case 8: return "*.GIF FILES:";
-      case 9: return name + ".ZIP        12  05-26-90  not a picture";
-      default: return chance(50) ? entry_line(name) : continuation_line();
+      case 0:
+        return "";
+      case 1:
+        return blanks(static_cast<std::size_t>(number(1, 10)));
+      case 2:
+        return "@X0" + std::string(1, "0123456789ABCDEF"[number(0, 15)]) +
+               text(static_cast<std::size_t>(number(0, 70)));
+      case 3:
+        return text(static_cast<std::size_t>(number(1, 78)));
+      case 4:
+        return "pic.gif     123  05-26-90  lower case";
+      case 5:
+        return name + ".GIF  12 | holds a bar";
+      case 6:
+        return tagged(continuation_line());
+      case 7:
+        return tagged(entry_line(name));
+      case 8:
+        return "*.GIF FILES:";
+      case 9:
+        return name + ".ZIP        12  05-26-90  not a picture";
+      default:
+        return chance(50) ? entry_line(name) : continuation_line();
     }
   }
 
@@ -136,8 +149,8 @@ TEST(AnnotationProperties, HoldOverGeneratedDirFiles) {
         EXPECT_EQ(once.back(), input);
         continue;
       }
-      EXPECT_EQ(check_annotation(input, once.back(), tags, bar_column), "")
-          << "DIR" << k << ":\n" << input;
+      EXPECT_EQ(check_annotation(input, once.back(), tags, bar_column), "") << "DIR" << k << ":\n"
+                                                                            << input;
     }
     board.annotate(bar_column);
     for (int k = 1; k <= kFilesPerBoard; ++k) {

@@ -23,8 +23,12 @@ using testing_support::crlf_lines;
 const std::string kTag = "[640x480x256]";
 const std::vector<Picture> kPic = {{"PIC", "640", "480", "256"}};
 
-std::string entry_of(std::size_t n) { return line_of("PIC.GIF     123456  05-26-90  Sunset ", n); }
-std::string continuation_of(std::size_t n) { return line_of(blanks(31) + "| over the sea ", n); }
+std::string entry_of(std::size_t n) {
+  return line_of("PIC.GIF     123456  05-26-90  Sunset ", n);
+}
+std::string continuation_of(std::size_t n) {
+  return line_of(blanks(31) + "| over the sea ", n);
+}
 
 TEST(IsGifEntryLine, FollowsTheFileNameField) {
   struct Case {
@@ -91,11 +95,15 @@ std::vector<AnnotationCase> annotation_cases() {
        kPic, 32,
        crlf_lines({"pic.gif     123456  05-26-90  Sunset", continuation_of(40),
                    "PIC.GIF     123456  05-26-90  3,318 01/02/93 | Sunset"})},
-      {"picture not in the table", crlf_lines({entry_of(40), continuation_of(50)}),
-       {{"OTHER", "640", "480", "256"}}, 32, crlf_lines({entry_of(40), continuation_of(50)})},
+      {"picture not in the table",
+       crlf_lines({entry_of(40), continuation_of(50)}),
+       {{"OTHER", "640", "480", "256"}},
+       32,
+       crlf_lines({entry_of(40), continuation_of(50)})},
       {"a header *.GIF FILES: is looked up and copied",
        crlf_lines({"*.GIF FILES:", blanks(31) + "| all of them", entry_of(40)}), kPic, 32,
-       crlf_lines({"*.GIF FILES:", blanks(31) + "| all of them", entry_of(40) + blanks(25) + kTag})},
+       crlf_lines(
+           {"*.GIF FILES:", blanks(31) + "| all of them", entry_of(40) + blanks(25) + kTag})},
       {"an empty line below an entry ends its block",
        crlf_lines({entry_of(50), "", continuation_of(40)}), kPic, 32,
        crlf_lines({entry_of(50) + blanks(15) + kTag, "", continuation_of(40)})},
@@ -104,7 +112,8 @@ std::vector<AnnotationCase> annotation_cases() {
        crlf_lines({entry_of(50) + blanks(15) + kTag, "", continuation_of(40)})},
       {"the next entry ends a block",
        crlf_lines({entry_of(50), "FLAG.GIF     46494  10-03-92  A flag"}),
-       {{"PIC", "640", "480", "256"}, {"FLAG", "320", "200", "16"}}, 32,
+       {{"PIC", "640", "480", "256"}, {"FLAG", "320", "200", "16"}},
+       32,
        crlf_lines({entry_of(50) + blanks(15) + kTag,
                    "FLAG.GIF     46494  10-03-92  A flag" + blanks(30) + "[320x200x16]"})},
       {"a description running to the end of the file without a line end",
@@ -135,14 +144,16 @@ std::vector<AnnotationCase> annotation_cases() {
       {"a tag of 16 characters",
        crlf_lines({line_of("BIG.GIF     123456  05-26-90  ", 61),
                    line_of("HUGE.GIF    123456  05-26-90  ", 62)}),
-       {{"BIG", "1024", "1024", "1024"}, {"HUGE", "1024", "1024", "1024"}}, 49,
+       {{"BIG", "1024", "1024", "1024"}, {"HUGE", "1024", "1024", "1024"}},
+       49,
        crlf_lines({line_of("BIG.GIF     123456  05-26-90  ", 61) + " [1024x1024x1024]",
                    line_of("HUGE.GIF    123456  05-26-90  ", 62),
                    blanks(48) + "|" + blanks(13) + "[1024x1024x1024]"})},
       {"a tag of 7 characters",
        crlf_lines({line_of("DOT.GIF     123456  05-26-90  ", 70),
                    line_of("SPOT.GIF    123456  05-26-90  ", 71)}),
-       {{"DOT", "1", "1", "2"}, {"SPOT", "1", "1", "2"}}, 32,
+       {{"DOT", "1", "1", "2"}, {"SPOT", "1", "1", "2"}},
+       32,
        crlf_lines({line_of("DOT.GIF     123456  05-26-90  ", 70) + " [1x1x2]",
                    line_of("SPOT.GIF    123456  05-26-90  ", 71),
                    blanks(31) + "|" + blanks(39) + "[1x1x2]"})},
@@ -154,11 +165,15 @@ std::vector<AnnotationCase> annotation_cases() {
        32, crlf_lines({entry_of(40), line_of(blanks(31) + "| was " + kTag + " then ", 77) + "]"})},
       {"a changed resolution adds a tag line with the new tag",
        crlf_lines({entry_of(40), continuation_of(50) + blanks(15) + kTag}),
-       {{"PIC", "800", "600", "256"}}, 32,
+       {{"PIC", "800", "600", "256"}},
+       32,
        crlf_lines({entry_of(40), continuation_of(50) + blanks(15) + kTag,
                    blanks(31) + "|" + blanks(33) + "[800x600x256]"})},
-      {"the table's fields lose their blanks in the tag", crlf_lines({entry_of(50)}),
-       {{"PIC", " 640", " 480", " 256"}}, 32, crlf_lines({entry_of(50) + blanks(15) + kTag})},
+      {"the table's fields lose their blanks in the tag",
+       crlf_lines({entry_of(50)}),
+       {{"PIC", " 640", " 480", " 256"}},
+       32,
+       crlf_lines({entry_of(50) + blanks(15) + kTag})},
       {"lines of 78 after the clean-up are taken",
        crlf_lines({line_of("Header ", 78), "@X0F" + line_of("Header ", 78)}), kPic, 32,
        crlf_lines({line_of("Header ", 78), line_of("Header ", 78)})},
@@ -219,7 +234,9 @@ TEST(ReadDirList, FillsTheSlotsUpToTheFirstBlankLine) {
     std::string list;
     std::vector<std::string> names;
   } cases[] = {
-      {"names upper-cased, blanks kept", "dir1\r\n  c:\\pcb\\dir2  \r\nDir3", {"DIR1", "  C:\\PCB\\DIR2  ", "DIR3"}},
+      {"names upper-cased, blanks kept",
+       "dir1\r\n  c:\\pcb\\dir2  \r\nDir3",
+       {"DIR1", "  C:\\PCB\\DIR2  ", "DIR3"}},
       {"LF line ends", "dir1\ndir2\n", {"DIR1", "DIR2"}},
       {"a blank line ends the list", "DIR1\r\n \r\nDIR2\r\n", {"DIR1"}},
       {"an empty first line", "\r\nDIR1\r\n", {}},

@@ -17,7 +17,9 @@
 
 namespace annotation_testing {
 
-inline std::string blanks(std::size_t n) { return std::string(n, ' '); }
+inline std::string blanks(std::size_t n) {
+  return std::string(n, ' ');
+}
 
 // A line of exactly n characters: the start, then letters.
 inline std::string line_of(std::string_view start, std::size_t n) {
@@ -186,7 +188,8 @@ inline std::string check_annotation(std::string_view input, std::string_view out
       return "the block above input line " + std::to_string(i + 1) + " does not end with " + *tag;
     }
   }
-  if (j != out.size()) return "output line " + std::to_string(j + 1) + " was added: \"" + out[j] + "\"";
+  if (j != out.size())
+    return "output line " + std::to_string(j + 1) + " was added: \"" + out[j] + "\"";
   return {};
 }
 

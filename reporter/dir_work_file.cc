@@ -3,9 +3,13 @@
 
 #include <algorithm>
 
-void DirWorkFile::create() { file_.open(kDirWorkFileName, kRecordSize, /*empty=*/true); }
+void DirWorkFile::create() {
+  file_.open(kDirWorkFileName, kRecordSize, /*empty=*/true);
+}
 
-void DirWorkFile::open() { file_.open(kDirWorkFileName, kRecordSize); }
+void DirWorkFile::open() {
+  file_.open(kDirWorkFileName, kRecordSize);
+}
 
 void DirWorkFile::put(std::int64_t n, std::string_view line) {
   const std::size_t length = std::min(line.size(), kLongestLine);
@@ -25,6 +29,10 @@ std::string DirWorkFile::line(std::int64_t n) {
   return record_.substr(2, length);
 }
 
-std::int64_t DirWorkFile::line_count() { return file_.record_count(); }
+std::int64_t DirWorkFile::line_count() {
+  return file_.record_count();
+}
 
-void DirWorkFile::close() { file_.close(); }
+void DirWorkFile::close() {
+  file_.close();
+}
