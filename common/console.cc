@@ -89,7 +89,7 @@ void Console::print_line(std::string_view bytes) {
 
 void Console::bell() {
   ++bells_;
-  if (output_) output_->bell();
+  if (output_) output_->bell(screen_);
 }
 
 void Console::flush() {

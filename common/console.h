@@ -1,8 +1,8 @@
 // The text console the programs draw on: the screen model plus the way it reaches the user. On a
 // terminal of at least 80 x 25 the model is drawn with ANSI/VT escapes (colours, scrolling region,
 // code page 437 through Unicode in a UTF-8 locale); otherwise it becomes a plain transcript, each
-// screen line written once when it is ended, a running count showing only its last value, no bell.
-// Without an output (tests) only the model is kept. The terminal is restored on every end.
+// screen line written once when the cursor leaves it, a running count showing only its last value,
+// no bell. Without an output (tests) only the model is kept. The terminal is restored on every end.
 #pragma once
 
 #include <cstdint>
@@ -78,7 +78,7 @@ class ConsoleOutput {
   virtual void cursor_moved(const Screen& screen, int from_row) = 0;
   // Anything else changed the model (bytes put, a clear done, colours set).
   virtual void changed(const Screen& screen) = 0;
-  virtual void bell() = 0;
+  virtual void bell(const Screen& screen) = 0;
   virtual void flush(const Screen& screen) = 0;
   virtual void restore(const Screen& screen) = 0;
 };

@@ -110,7 +110,9 @@ class TerminalOutput : public ConsoleOutput {
     }
   }
 
-  void bell() override {
+  // The bell comes with what it is about on the screen.
+  void bell(const Screen& screen) override {
+    draw(screen);
     out_ += '\a';
     send();
   }

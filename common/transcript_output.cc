@@ -71,7 +71,7 @@ class TranscriptOutput : public ConsoleOutput {
   }
 
   void changed(const Screen&) override {}
-  void bell() override {}
+  void bell(const Screen&) override {}
 
   void flush(const Screen&) override { send(); }
 
