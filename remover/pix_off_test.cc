@@ -27,18 +27,14 @@ RunResult pix_off(const ScratchDir& scratch, std::string_view input,
   return testing_support::run(executable("pix-off"), {argument}, scratch.path(), input);
 }
 
-// The transcript with screen lines that ran past column 80 joined again.
-std::string unwrapped(const std::string& output) {
-  std::string text;
-  std::size_t start = 0;
-  while (start < output.size()) {
-    std::size_t end = output.find('\n', start);
-    if (end == std::string::npos) end = output.size();
-    text.append(output, start, end - start);
-    if (end - start != 80) text += '\n';
-    start = end + 1;
+// The text without blanks and line ends: a fault line longer than the screen's 80 columns is
+// broken into two screen lines, a blank at column 80 lost.
+std::string squeezed(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c != ' ' && c != '\n') result += c;
   }
-  return text;
+  return result;
 }
 
 // Two DIR files as PIXTAL left them.
@@ -166,9 +162,10 @@ TEST(PixOff, DirFileOnAnotherFileSystemIsAFault) {
   std::filesystem::remove_all(other);
   EXPECT_EQ(result.status, 255);
   std::string name = "/DEV/SHM/PIX-OFF-TEST-" + std::to_string(getpid()) + "/DIR1";
-  EXPECT_THAT(unwrapped(result.output),
-              HasSubstr("\npix-off: cannot rename " + name +
-                        " to tempfile.$$$: " + std::string(std::strerror(EXDEV)) + "\n"));
+  EXPECT_THAT(result.output, HasSubstr("\npix-off: cannot rename /DEV/SHM/"));
+  EXPECT_THAT(squeezed(result.output),
+              testing::EndsWith(squeezed("pix-off: cannot rename " + name +
+                                         " to tempfile.$$$: " + std::strerror(EXDEV))));
   EXPECT_EQ(moved, sample_dir_file::original());
   EXPECT_FALSE(scratch.exists("tempfile.$$$"));
 }
@@ -192,9 +189,11 @@ TEST(PixOff, FailedWriteKeepsThePreviousContent) {
       {"-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" PIXTALO.CFG", executable("pix-off")},
       scratch.path(), "yy");
   EXPECT_EQ(result.status, 255);
-  EXPECT_THAT(unwrapped(result.output),
-              HasSubstr("\npix-off: cannot write DIR2: " + std::string(std::strerror(EFBIG)) +
-                        "; the previous content of DIR2 is in tempfile.$$$\n"));
+  EXPECT_THAT(result.output, HasSubstr("\npix-off: cannot write DIR2: "));
+  EXPECT_THAT(squeezed(result.output),
+              testing::EndsWith(
+                  squeezed("pix-off: cannot write DIR2: " + std::string(std::strerror(EFBIG)) +
+                           "; the previous content of DIR2 is in tempfile.$$$")));
   EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned());
   EXPECT_EQ(scratch.read("tempfile.$$$"), big);
   EXPECT_EQ(scratch.read("DIR3"), sample_dir_file::original());
