@@ -74,7 +74,7 @@ TEST(AnnotationCorpus, RealDirFilesGetOnlyTheirTags) {
   for (const auto& [name, bytes] : inputs) {
     if (name != "DIR11") names.push_back(name);
   }
-  for (int run = 1; run <= 2; ++run) {
+  auto annotate_all = [&] {
     for (std::size_t first = 0; first < names.size(); first += 100) {
       std::string list;
       for (std::size_t k = first; k < std::min(names.size(), first + 100); ++k)
@@ -82,9 +82,14 @@ TEST(AnnotationCorpus, RealDirFilesGetOnlyTheirTags) {
       board.write("DIRS.LST", list);
       board.annotate(kBarColumn);
     }
-  }
+  };
+  annotate_all();
+  std::map<std::string, std::string> once;
+  for (const std::string& name : names) once[name] = board.read(name);
+  annotate_all();
   for (const std::string& name : names) {
     const std::string output = board.read(name);
+    EXPECT_EQ(output, once[name]) << name << " changed on the second run";
     EXPECT_EQ(check_annotation(inputs[name], output, tags, kBarColumn), "") << name;
     // Every corpus line ends in CR LF, so a file without trailing blanks or tags stays.
     const bool has_trailing_blanks = inputs[name].find(" \r\n") != std::string::npos;
