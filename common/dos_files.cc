@@ -193,15 +193,19 @@ bool DirectorySearch::find_first(std::string_view pattern) {
     }
     // Case variants of one name: the one that name resolution would pick (exact, else the first
     // in byte order) stands for all of them, as DOS has only one file of a name.
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-      if (a.file.name != b.file.name) return a.file.name < b.file.name;
+    std::vector<std::uint32_t> order(candidates.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t i, std::uint32_t j) {
+      const Candidate& a = candidates[i];
+      const Candidate& b = candidates[j];
+      if (int c = a.file.name.compare(b.file.name); c != 0) return c < 0;
       if (a.exact != b.exact) return a.exact;
       return a.file.host_path < b.file.host_path;
     });
     matches_.reserve(candidates.size());
-    for (Candidate& candidate : candidates) {
-      if (!matches_.empty() && matches_.back().name == candidate.file.name) continue;
-      matches_.push_back(std::move(candidate.file));
+    for (std::uint32_t i : order) {
+      if (!matches_.empty() && matches_.back().name == candidates[i].file.name) continue;
+      matches_.push_back(std::move(candidates[i].file));
     }
   }
   if (matches_.empty()) return false;
