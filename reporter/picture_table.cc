@@ -107,6 +107,7 @@ struct PictureTable::Engine {
   sqlite3* db = nullptr;
   const IndexDefinition* index = nullptr;  // nullptr: rowid order
   std::map<std::string, sqlite3_stmt*> statements;
+  sqlite3_stmt* insert_statement = nullptr;  // one of `statements`, kept at hand for the scans
 
   Position position = Position::none;
   // The current record (on_row), or the key that a pending move goes on from (after).
@@ -148,6 +149,7 @@ struct PictureTable::Engine {
     stop_stepping();
     for (auto& [sql, prepared] : statements) sqlite3_finalize(prepared);
     statements.clear();
+    insert_statement = nullptr;
   }
 
   void stop_stepping() {
@@ -275,6 +277,9 @@ PictureTable::~PictureTable() {
 void PictureTable::open_table() {
   Engine& e = *engine_;
   if (e.db) return;
+  // Only this table uses SQLite in the program: no counting of its memory, no lock for it.
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
   std::string path = dos::host_path(store_name_);
   // A store that cannot be set up is closed again before the fault, so the table stays closed.
   auto give_up = [&](std::string_view what) {
@@ -324,19 +329,25 @@ void PictureTable::insert(const PictureRecord& record) {
   Engine& e = *engine_;
   // Writing while a walk is open would leave the walk's further rows undefined.
   e.stop_stepping();
-  sqlite3_stmt* prepared = e.statement(
-      "INSERT INTO RESOLUTION (FILENAME, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS) "
-      "VALUES (?, ?, ?, ?, ?, ?)");
+  if (!e.insert_statement)
+    e.insert_statement = e.statement(
+        "INSERT INTO RESOLUTION (FILENAME, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS) "
+        "VALUES (?, ?, ?, ?, ?, ?)");
+  sqlite3_stmt* prepared = e.insert_statement;
   const std::array<const std::string*, kColumnCount> fields = {&record.filename, &record.filesize,
                                                                &record.filedate, &record.horizontal,
                                                                &record.vertical, &record.colors};
-  for (int c = 0; c < kColumnCount; ++c)
-    e.bind_text(prepared, c + 1, column_value(*fields[c], static_cast<Column>(c)));
-  if (sqlite3_step(prepared) != SQLITE_DONE) {
-    sqlite3_reset(prepared);
-    e.engine_fault("cannot write");
+  // Bound without a copy: the values live until the statement is reset below.
+  std::array<std::string, kColumnCount> stored;
+  for (int c = 0; c < kColumnCount; ++c) {
+    stored[c] = column_value(*fields[c], static_cast<Column>(c));
+    if (sqlite3_bind_text(prepared, c + 1, stored[c].data(), static_cast<int>(stored[c].size()),
+                          SQLITE_STATIC) != SQLITE_OK)
+      e.engine_fault("cannot write");
   }
+  int result = sqlite3_step(prepared);
   sqlite3_reset(prepared);
+  if (result != SQLITE_DONE) e.engine_fault("cannot write");
 }
 
 PictureRecord PictureTable::retrieve() {
