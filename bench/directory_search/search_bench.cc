@@ -25,7 +25,8 @@ double median_ms(int rounds, const std::function<long()>& run, long& result) {
     auto start = std::chrono::steady_clock::now();
     result = run();
     times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -61,15 +62,20 @@ int main(int argc, char** argv) {
   std::string folder = argv[1];
   int rounds = std::atoi(argv[2]);
   long result = 0;
-  double ms = median_ms(rounds, [&] { return floor_scan(folder); }, result);
+  double ms = median_ms(
+      rounds, [&] { return floor_scan(folder); }, result);
   std::printf("| readdir + fstatat of every entry (floor) | %ld files | %.1f ms |\n", result, ms);
-  ms = median_ms(rounds, [&] { return search(folder + "/*.GIF"); }, result);
+  ms = median_ms(
+      rounds, [&] { return search(folder + "/*.GIF"); }, result);
   std::printf("| DirectorySearch *.GIF | %ld matches | %.1f ms |\n", result, ms);
-  ms = median_ms(rounds, [&] { return search(folder + "/*.*"); }, result);
+  ms = median_ms(
+      rounds, [&] { return search(folder + "/*.*"); }, result);
   std::printf("| DirectorySearch *.* | %ld matches | %.1f ms |\n", result, ms);
-  ms = median_ms(rounds, [&] { return dos::file_exists(folder + "/P0000001.GIF") ? 1L : 0L; }, result);
+  ms = median_ms(
+      rounds, [&] { return dos::file_exists(folder + "/P0000001.GIF") ? 1L : 0L; }, result);
   std::printf("| file_exists, exact name | %ld | %.3f ms |\n", result, ms);
-  ms = median_ms(rounds, [&] { return dos::file_exists(folder + "/P0000002.GIF") ? 1L : 0L; }, result);
+  ms = median_ms(
+      rounds, [&] { return dos::file_exists(folder + "/P0000002.GIF") ? 1L : 0L; }, result);
   std::printf("| file_exists, case variant (folder read) | %ld | %.3f ms |\n", result, ms);
   return 0;
 }
