@@ -3,6 +3,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -29,30 +30,75 @@ constexpr std::string_view kColumnHeading =
     "  Filename   Sig.  Res. (HxVxColors)  Palette     Size       Date / Time\r\n";
 constexpr std::string_view kNotGif = "-not a gif file\r\n";
 
-constexpr std::size_t kStampSize = 18;
+// How a whole number fills its field, as printf's "%<width>d", "%-<width>d" and "%0<width>d" do.
+enum class Fill { left_blanks, right_blanks, zeros };
 
-// Writes the 18 characters and a terminating zero.
-void put_file_stamp(std::uint16_t date, std::uint16_t time, char* into) {
-  std::snprintf(into, kStampSize + 1, "%02d/%02d/%02d  %02d:%02d:%02d", (date >> 5) & 0x0F,
-                date & 0x1F, (1980 + (date >> 9)) % 100, time >> 11, (time >> 5) & 0x3F,
-                (time & 0x1F) * 2);
+// The number never loses a digit to its field; the listing's formats, without a format parser
+// per line.
+void append_number(std::string& line, std::uint64_t magnitude, bool negative, std::size_t width,
+                   Fill fill) {
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* first = end;
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  std::size_t length = static_cast<std::size_t>(end - first) + (negative ? 1 : 0);
+  std::size_t padding = width > length ? width - length : 0;
+  if (fill == Fill::left_blanks) line.append(padding, ' ');
+  if (negative) line += '-';
+  if (fill == Fill::zeros) line.append(padding, '0');
+  line.append(first, end);
+  if (fill == Fill::right_blanks) line.append(padding, ' ');
 }
 
+void append_signed(std::string& line, std::int64_t value, std::size_t width, Fill fill) {
+  std::uint64_t magnitude = static_cast<std::uint64_t>(value);
+  if (value < 0) magnitude = 0 - magnitude;
+  append_number(line, magnitude, value < 0, width, fill);
+}
+
+// "%02d/%02d/%02d  %02d:%02d:%02d": month, day, year modulo 100, hours, minutes, seconds.
+void append_file_stamp(std::string& line, std::uint16_t date, std::uint16_t time) {
+  append_number(line, (date >> 5) & 0x0F, false, 2, Fill::zeros);
+  line += '/';
+  append_number(line, date & 0x1F, false, 2, Fill::zeros);
+  line += '/';
+  append_number(line, (1980 + (date >> 9)) % 100, false, 2, Fill::zeros);
+  line += "  ";
+  append_number(line, time >> 11, false, 2, Fill::zeros);
+  line += ':';
+  append_number(line, (time >> 5) & 0x3F, false, 2, Fill::zeros);
+  line += ':';
+  append_number(line, (time & 0x1F) * 2, false, 2, Fill::zeros);
+}
+
+// "%-14s"
 void append_name_column(std::string& line, std::string_view name) {
   line.append(name);
   if (name.size() < 14) line.append(14 - name.size(), ' ');
 }
 
+// "%3s  %4d x %3d x %-3d  %8ld  %8ld   %s\n", width and height unsigned, the size in 64 bits.
 void append_gif_columns(std::string& line, const GifHeaderInfo& info, std::uint64_t size,
                         std::uint16_t date, std::uint16_t time) {
-  char stamp[kStampSize + 1];
-  put_file_stamp(date, time, stamp);
-  char columns[128];
-  int length =
-      std::snprintf(columns, sizeof columns, "%3s  %4u x %3u x %-3d  %8ld  %8" PRIu64 "   %s\r\n",
-                    info.version, unsigned{info.width}, unsigned{info.height}, int{info.colors},
-                    long{info.palette}, size, stamp);
-  line.append(columns, static_cast<std::size_t>(length));
+  std::string_view version(info.version, std::strlen(info.version));
+  if (version.size() < 3) line.append(3 - version.size(), ' ');
+  line.append(version);
+  line += "  ";
+  append_number(line, info.width, false, 4, Fill::left_blanks);
+  line += " x ";
+  append_number(line, info.height, false, 3, Fill::left_blanks);
+  line += " x ";
+  append_signed(line, info.colors, 3, Fill::right_blanks);
+  line += "  ";
+  append_signed(line, info.palette, 8, Fill::left_blanks);
+  line += "  ";
+  append_number(line, size, false, 8, Fill::left_blanks);
+  line += "   ";
+  append_file_stamp(line, date, time);
+  line.append(kLineEnd);
 }
 
 bool list_file(const dos::FoundFile& found, std::string_view path, TextOutput& out,
@@ -139,9 +185,9 @@ std::string_view path_prefix(std::string_view file_template) {
 }
 
 std::string format_file_stamp(std::uint16_t date, std::uint16_t time) {
-  char stamp[kStampSize + 1];
-  put_file_stamp(date, time, stamp);
-  return std::string(stamp, kStampSize);
+  std::string stamp;
+  append_file_stamp(stamp, date, time);
+  return stamp;
 }
 
 std::string name_column(std::string_view name) {

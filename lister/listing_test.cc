@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -77,6 +78,35 @@ TEST(ListingTest, GifColumnsAfterTheName) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(gif_columns(c.info, c.size, 0x10B1, 0x7052), c.text);
   }
+}
+
+// The C library's own formats are the definition of the columns.
+TEST(ListingTest, GifColumnsAsTheCFormatsPrintThem) {
+  const unsigned sides[] = {0, 9, 10, 99, 100, 999, 1000, 9999, 10000, 65535};
+  const int colors[] = {2, 16, 64, 256};
+  const long palettes[] = {8, 4096, 262144, 16777216};
+  const std::uint64_t sizes[] = {0, 13, 99999999, 100000000, 18446744073709551615ull};
+  const std::uint16_t words[] = {0x0000, 0x0021, 0x10B1, 0x7052, 0xBF7D, 0xFFFF};
+  int n = 0;
+  for (unsigned width : sides)
+    for (unsigned height : sides) {
+      ++n;
+      int c = colors[n % 4];
+      long palette = palettes[n / 4 % 4];
+      std::uint64_t size = sizes[n % 5];
+      std::uint16_t date = words[n % 6], time = words[n / 6 % 6];
+      const char* version = n % 3 == 0 ? "89a" : n % 3 == 1 ? "8" : "";
+      char expected[160];
+      char stamp[32];
+      std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d  %02d:%02d:%02d", (date >> 5) & 0x0F,
+                    date & 0x1F, (1980 + (date >> 9)) % 100, time >> 11, (time >> 5) & 0x3F,
+                    (time & 0x1F) * 2);
+      std::snprintf(expected, sizeof expected, "%3s  %4u x %3u x %-3d  %8ld  %8llu   %s\r\n",
+                    version, width, height, c, palette, static_cast<unsigned long long>(size),
+                    stamp);
+      EXPECT_EQ(gif_columns(info_of(version, width, height, c, palette), size, date, time),
+                expected);
+    }
 }
 
 // Columns counted from 1, as the listing's readers count them.
