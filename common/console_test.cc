@@ -188,6 +188,21 @@ TEST(TranscriptTest, RemoverRunShowsEachCounterBlockOnceWithItsLastCounts) {
   }
 }
 
+TEST(TranscriptTest, EmptyLineEndingTheWindowIsKeptTheCursorsRowIsNot) {
+  std::string transcript;
+  auto console = Console::with_output(make_transcript_output(&transcript));
+  console->clear_screen();
+  console->move_to(23, 1);
+  console->print(kRule);
+  console->set_window(14, 22);
+  console->print_line("Error: .CFG is an invalid filename!");
+  console->print_line("");  // an empty second line
+  console->set_window(1, 25);
+  console->move_to(24, 1);
+  console->restore();
+  EXPECT_EQ(transcript, "Error: .CFG is an invalid filename!\n\n" + kRule + "\n");
+}
+
 TEST(TranscriptTest, KeepsPcBytesDropsTheBellAndWrapsLongLines) {
   std::string transcript;
   auto console = Console::with_output(make_transcript_output(&transcript));

@@ -19,6 +19,7 @@ std::string Screen::row_text(int row) const {
 }
 
 void Screen::clear_screen() {
+  wrap_pending_ = false;
   const Cell blank{' ', static_cast<std::uint8_t>(foreground_),
                    static_cast<std::uint8_t>(background_)};
   for (auto& row : cells_) row.fill(blank);
@@ -27,6 +28,7 @@ void Screen::clear_screen() {
 }
 
 void Screen::set_window(int top, int bottom) {
+  wrap_pending_ = false;
   top = std::clamp(top, 1, kRows);
   bottom = std::clamp(bottom, top, kRows);
   window_top_ = top;
@@ -36,6 +38,7 @@ void Screen::set_window(int top, int bottom) {
 }
 
 void Screen::clear_window() {
+  wrap_pending_ = false;
   const Cell blank{' ', static_cast<std::uint8_t>(foreground_),
                    static_cast<std::uint8_t>(background_)};
   for (int row = window_top_; row <= window_bottom_; ++row) cells_[row - 1].fill(blank);
@@ -52,22 +55,30 @@ void Screen::set_background(int background) {
 }
 
 void Screen::move_to(int row, int column) {
+  wrap_pending_ = false;
   cursor_row_ = std::clamp(row, 1, kRows);
   cursor_column_ = std::clamp(column, 1, kColumns);
 }
 
 void Screen::put(std::string_view bytes) {
   for (char byte : bytes) {
+    // A byte in column 80 leaves the cursor there; the next byte goes on at the next row. So a line
+    // of exactly 80 bytes and its line end make one screen line, not two.
+    if (wrap_pending_) new_line();
     cells_[cursor_row_ - 1][cursor_column_ - 1] =
         Cell{static_cast<std::uint8_t>(byte), static_cast<std::uint8_t>(foreground_),
              static_cast<std::uint8_t>(background_)};
-    // As on the PC's text screen, a byte in the last column moves the cursor on at once.
-    if (++cursor_column_ > kColumns) new_line();
+    if (cursor_column_ == kColumns) {
+      wrap_pending_ = true;
+    } else {
+      ++cursor_column_;
+    }
   }
 }
 
 void Screen::new_line() {
   if (observer_ != nullptr) observer_->before_line_end(*this);
+  wrap_pending_ = false;
   cursor_column_ = 1;
   if (cursor_row_ == window_bottom_) {
     scroll_window();

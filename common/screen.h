@@ -53,7 +53,9 @@ class Screen {
   void set_background(int background);  // 0 to 7
   void move_to(int row, int column);    // clamped to the screen
   // Puts the bytes at the cursor, one cell each (control bytes included: no byte is interpreted);
-  // past column 80 the output goes on at column 1 of the next line.
+  // past column 80 the output goes on at column 1 of the next line. After a byte in column 80 the
+  // cursor stays there until the next byte (which wraps first) or a line end (which then moves it
+  // to the next row only once).
   void put(std::string_view bytes);
   // Ends the line: the cursor goes to column 1 of the next row; at the window's last row the
   // window scrolls up by one row, its new last row blank.
@@ -69,6 +71,7 @@ class Screen {
   std::array<std::array<Cell, kColumns>, kRows> cells_;
   int cursor_row_ = 1;
   int cursor_column_ = 1;
+  bool wrap_pending_ = false;  // a byte went into column 80
   int foreground_ = 7;
   int background_ = 0;
   int window_top_ = 1;

@@ -48,16 +48,44 @@ TEST(ScreenTest, BlinkingForegroundIsKept) {
   EXPECT_EQ(screen.foreground(), 31);
 }
 
-TEST(ScreenTest, ByteInColumn80MovesTheCursorToTheNextRow) {
+TEST(ScreenTest, ByteAfterColumn80GoesOnAtColumn1OfTheNextRow) {
   Screen screen;
   screen.move_to(3, 79);
   screen.put("ab");
   EXPECT_EQ(screen.cell(3, 79).byte, 'a');
   EXPECT_EQ(screen.cell(3, 80).byte, 'b');
-  EXPECT_EQ(screen.cursor_row(), 4);
-  EXPECT_EQ(screen.cursor_column(), 1);
+  EXPECT_EQ(screen.cursor_row(), 3);
+  EXPECT_EQ(screen.cursor_column(), 80);
   screen.put("c");
   EXPECT_EQ(screen.row_text(4), "c");
+  EXPECT_EQ(screen.cursor_row(), 4);
+  EXPECT_EQ(screen.cursor_column(), 2);
+}
+
+TEST(ScreenTest, LineOf80BytesAndItsLineEndMakeOneRow) {
+  Screen screen;
+  screen.put(std::string(80, 'x'));
+  screen.new_line();
+  EXPECT_EQ(screen.cursor_row(), 2);
+  EXPECT_EQ(screen.cursor_column(), 1);
+  screen.move_to(25, 1);
+  screen.put(std::string(80, 'y'));  // the last cell of the screen: nothing scrolls yet
+  EXPECT_EQ(screen.scrolls(), 0u);
+  EXPECT_EQ(screen.row_text(1), std::string(80, 'x'));
+  screen.put("z");
+  EXPECT_EQ(screen.scrolls(), 1u);
+  EXPECT_EQ(screen.row_text(24), std::string(80, 'y'));
+  EXPECT_EQ(screen.row_text(25), "z");
+}
+
+TEST(ScreenTest, MoveAfterColumn80CancelsTheWrap) {
+  Screen screen;
+  screen.move_to(5, 80);
+  screen.put("a");
+  screen.move_to(5, 1);
+  screen.put("b");
+  EXPECT_EQ(screen.row_text(5), "b" + std::string(78, ' ') + "a");
+  EXPECT_EQ(screen.row_text(6), "");
 }
 
 TEST(ScreenTest, SeventyNineByteRuleLeavesTheCursorOnItsRow) {

@@ -39,7 +39,7 @@ class TranscriptOutput : public ConsoleOutput {
 
   void before_clear(const Screen& screen, bool whole_screen) override {
     leave_row(screen, screen.cursor_row(), false);
-    write_held(screen);
+    write_held(screen, true);
     if (whole_screen) {
       write_footers(screen, Screen::kRows);
       rows_.fill(RowState{});
@@ -62,7 +62,7 @@ class TranscriptOutput : public ConsoleOutput {
     if (window_changed) {
       // The rows held for the old window lose their place; rows no longer below the window are
       // written after its content.
-      write_held(screen);
+      write_held(screen, true);
       write_footers(screen, screen.window_bottom());
       window_top_ = screen.window_top();
       window_bottom_ = screen.window_bottom();
@@ -77,14 +77,15 @@ class TranscriptOutput : public ConsoleOutput {
 
   void restore(const Screen& screen) override {
     leave_row(screen, screen.cursor_row(), false);
-    write_held(screen);
+    write_held(screen, false);
     write_footers(screen, Screen::kRows);
     send();
   }
 
  private:
   struct RowState {
-    bool held = false;          // a blank row left by a line end, written before the next row
+    bool held = false;          // a blank row left behind, written before a row below it
+    bool empty_line = false;    // held, and ended by a line end (not only reached by one)
     bool below_window = false;  // content left below the window, written when the window goes
     bool written = false;
     std::string text;  // as last written
@@ -97,7 +98,10 @@ class TranscriptOutput : public ConsoleOutput {
 
   void leave_row(const Screen& screen, int row, bool by_line_end) {
     RowState& state = rows_[row];
-    if (state.held) return;
+    if (state.held) {
+      state.empty_line = state.empty_line || by_line_end;
+      return;
+    }
     if (unwritten(screen, row)) {
       if (row > screen.window_bottom()) {
         state.below_window = true;
@@ -108,6 +112,7 @@ class TranscriptOutput : public ConsoleOutput {
     } else if ((by_line_end || entered_by_line_end_) && row <= screen.window_bottom() &&
                screen.row_text(row).empty()) {
       state.held = true;
+      state.empty_line = by_line_end;
     }
   }
 
@@ -118,12 +123,15 @@ class TranscriptOutput : public ConsoleOutput {
     }
   }
 
-  // Writes the held rows top to bottom, leaving out those after the last one that holds something:
-  // nothing follows them any more.
-  void write_held(const Screen& screen) {
+  // Writes the held rows top to bottom, leaving out those after the last one that holds text (or,
+  // with `keep_empty_lines`, that was ended as an empty line): nothing follows them here.
+  void write_held(const Screen& screen, bool keep_empty_lines) {
     int last = 0;
     for (int row = 1; row <= Screen::kRows; ++row) {
-      if (rows_[row].held && !screen.row_text(row).empty()) last = row;
+      const RowState& state = rows_[row];
+      if (state.held && (!screen.row_text(row).empty() || (keep_empty_lines && state.empty_line))) {
+        last = row;
+      }
     }
     for (int row = 1; row <= Screen::kRows; ++row) {
       if (!rows_[row].held) continue;
@@ -149,6 +157,7 @@ class TranscriptOutput : public ConsoleOutput {
     state.text = screen.row_text(row);
     state.written = true;
     state.held = false;
+    state.empty_line = false;
     state.below_window = false;
     pending_ += state.text;
     pending_ += '\n';
