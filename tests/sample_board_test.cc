@@ -2,9 +2,8 @@
 // writes, a second run that leaves the DIR files alone, then pix-off; each compared byte for byte
 // with the files in tests/expected/sample-board. PIXTAL_WRITE_EXPECTED=1 writes them instead.
 #include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -27,13 +26,13 @@ using testing_support::RunResult;
 using testing_support::ScratchDir;
 
 // 06-01-1990 06:00:00 UTC, the clock of the report headings.
-const std::vector<std::string> kEnvironment = {"SOURCE_DATE_EPOCH=644220000", "TZ=UTC",
-                                               "LC_ALL=C"};
+const std::vector<std::string> kEnvironment = {"SOURCE_DATE_EPOCH=644220000", "TZ=UTC", "LC_ALL=C"};
 
 // Board path of each DIR file and its name among the expected files.
-const std::vector<std::pair<std::string, std::string>> kDirFiles = {
-    {"pcb/dir/DIR1", "DIR1"}, {"pcb/dir/DIR2", "DIR2"},
-    {"pcb/dir/DIR3", "DIR3"}, {"pcb/dir/DIR4", "DIR4"}};
+const std::vector<std::pair<std::string, std::string>> kDirFiles = {{"pcb/dir/DIR1", "DIR1"},
+                                                                    {"pcb/dir/DIR2", "DIR2"},
+                                                                    {"pcb/dir/DIR3", "DIR3"},
+                                                                    {"pcb/dir/DIR4", "DIR4"}};
 
 std::string source_path(const std::string& relative) {
   return std::string(PIXTAL_SOURCE_DIR) + "/" + relative;
