@@ -637,6 +637,20 @@ TEST(TerminalSessionTest, ReporterScreenOnARealTerminal) {
   EXPECT_NE(mode.find(" echo"), std::string::npos) << mode;
 }
 
+TEST(TerminalSessionTest, TerminalSmallerThan80By25GetsThePlainTranscript) {
+  using namespace testing_support;
+  if (!TerminalSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDir folder;
+  TerminalSession session;
+  session.start(executable("pixtal"), {}, folder.path(), {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, 100,
+                24);
+  ASSERT_TRUE(session.wait_for_end());
+  std::vector<std::string> rows = session.rows();
+  EXPECT_EQ(rows[0], "");
+  EXPECT_NE(rows[1].find("Picture Size Reporter for PCBoard 14.X"), std::string::npos) << rows[1];
+  EXPECT_EQ(session.text_with_colours().find("\x1b[9"), std::string::npos);  // no colours
+}
+
 TEST(TerminalSessionTest, AsciiLocaleShowsRulesAsEqualsSigns) {
   using namespace testing_support;
   if (!TerminalSession::available()) GTEST_SKIP() << "tmux is not installed";

@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -235,6 +236,11 @@ class TerminalOutput : public ConsoleOutput {
     while (!rest.empty()) {
       ssize_t done = write(fd_, rest.data(), rest.size());
       if (done < 0 && errno == EINTR) continue;
+      if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        pollfd output{fd_, POLLOUT, 0};  // an output left non-blocking by someone else
+        poll(&output, 1, -1);
+        continue;
+      }
       if (done < 0) {
         out_.clear();
         system_fault("Cannot write", "the terminal");

@@ -5,6 +5,7 @@
 #include "common/transcript_output.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -174,6 +175,11 @@ class TranscriptOutput : public ConsoleOutput {
     while (!rest.empty()) {
       ssize_t done = write(fd_, rest.data(), rest.size());
       if (done < 0 && errno == EINTR) continue;
+      if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        pollfd output{fd_, POLLOUT, 0};  // an output left non-blocking by someone else
+        poll(&output, 1, -1);
+        continue;
+      }
       if (done < 0) {
         pending_.clear();
         system_fault("Cannot write", "standard output");

@@ -80,8 +80,8 @@ std::string TerminalSession::tmux(const std::vector<std::string>& arguments) con
 }
 
 void TerminalSession::start(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::string& folder,
-                            const std::vector<std::string>& environment) {
+                            const std::string& folder, const std::vector<std::string>& environment,
+                            int columns, int rows) {
   if (started_) throw std::logic_error("terminal session already started");
   // The shell keeps the terminal as the program left it: it records the exit status and the
   // terminal mode, then sleeps until the session ends, printing nothing.
@@ -96,7 +96,9 @@ void TerminalSession::start(const std::string& program, const std::vector<std::s
   command += "; status=$?; stty -a > " + shell_word(mode_file) + " 2>&1; echo $status > " +
              shell_word(status_file + ".part") + "; mv " + shell_word(status_file + ".part") + " " +
              shell_word(status_file) + "; exec sleep 1000000";
-  tmux({"new-session", "-d", "-s", "main", "-x", "80", "-y", "25", "-c", folder, command});
+  rows_ = rows;
+  tmux({"new-session", "-d", "-s", "main", "-x", std::to_string(columns), "-y",
+        std::to_string(rows), "-c", folder, command});
   started_ = true;
 }
 
@@ -148,17 +150,19 @@ void TerminalSession::signal_program(int signal_number) {
 }
 
 std::vector<std::string> TerminalSession::rows() const {
-  std::string text = tmux({"capture-pane", "-p", "-t", "main", "-S", "0", "-E", "24"});
+  std::string text =
+      tmux({"capture-pane", "-p", "-t", "main", "-S", "0", "-E", std::to_string(rows_ - 1)});
   std::vector<std::string> rows;
   std::stringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) rows.push_back(line);
-  rows.resize(25);
+  rows.resize(rows_);
   return rows;
 }
 
 std::string TerminalSession::text_with_colours() const {
-  return tmux({"capture-pane", "-p", "-e", "-t", "main", "-S", "0", "-E", "24"});
+  return tmux(
+      {"capture-pane", "-p", "-e", "-t", "main", "-S", "0", "-E", std::to_string(rows_ - 1)});
 }
 
 int TerminalSession::cursor_row() const {

@@ -19,11 +19,12 @@ class TerminalSession {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // Starts `program` with `arguments` in `folder` on a fresh 80 x 25 terminal; `environment`
-  // entries ("NAME=value") are added (for example "LANG=C" for an ASCII locale). When the program
-  // ends the terminal is left as the program left it.
+  // Starts `program` with `arguments` in `folder` on a fresh terminal of 80 x 25 (or of
+  // `columns` x `rows`); `environment` entries ("NAME=value") are added (for example "LANG=C" for
+  // an ASCII locale). When the program ends the terminal is left as the program left it.
   void start(const std::string& program, const std::vector<std::string>& arguments,
-             const std::string& folder, const std::vector<std::string>& environment = {});
+             const std::string& folder, const std::vector<std::string>& environment = {},
+             int columns = 80, int rows = 25);
   // Types the keys (each byte as typed, no key names).
   void send_keys(std::string_view keys);
   // Waits until the program has ended; false when it still runs after `timeout_ms`.
@@ -37,7 +38,7 @@ class TerminalSession {
   // Sends a signal to the running program.
   void signal_program(int signal_number);
 
-  // The 25 rows as text (UTF-8, trailing blanks removed).
+  // The rows as text (UTF-8, trailing blanks removed): 25 on the usual terminal.
   std::vector<std::string> rows() const;
   // The screen with the colour escapes tmux reports (SGR sequences), rows joined with "\n".
   std::string text_with_colours() const;
@@ -50,6 +51,7 @@ class TerminalSession {
   std::string socket_;
   std::string state_dir_;
   bool started_ = false;
+  int rows_ = 25;
 };
 
 }  // namespace testing_support
