@@ -170,4 +170,25 @@ TEST_F(SampleBoard, PixOffAfterPixtalRemovesOnlyTheColumn34ResolutionLines) {
             (std::set<std::string>{"DIR1", "DIR2", "DIR3", "DIR4"}));
 }
 
+// The committed pictures are what examples/make-pictures makes, byte for byte.
+TEST(SampleBoardPictures, AreTheOnesTheScriptMakes) {
+  ScratchDir made;
+  RunResult run = testing_support::run(
+      "/usr/bin/env", {"python3", source_path("examples/make-pictures"), made.at("pics")},
+      made.path());
+  if (run.status == 127) GTEST_SKIP() << "python3 is not installed";
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::set<std::string> committed;
+  for (const auto& entry : fs::recursive_directory_iterator(source_path("examples/board/pics")))
+    if (entry.is_regular_file())
+      committed.insert(fs::relative(entry.path(), source_path("examples/board")).string());
+  std::set<std::string> generated;
+  for (const auto& entry : fs::recursive_directory_iterator(made.at("pics")))
+    if (entry.is_regular_file()) generated.insert(fs::relative(entry.path(), made.path()).string());
+  EXPECT_EQ(generated, committed);
+  for (const auto& name : committed)
+    EXPECT_TRUE(made.read(name) == read_file(source_path("examples/board/" + name)))
+        << name << " differs from what examples/make-pictures makes";
+}
+
 }  // namespace
