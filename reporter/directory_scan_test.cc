@@ -256,11 +256,29 @@ TEST_F(DirectoryScanTest, BadListNamesAndAppends) {
 }
 
 TEST_F(DirectoryScanTest, UnopenableFileIsSkippedSilently) {
+  namespace fs = std::filesystem;
   gif("GIFS/LOCKED.GIF", 640, 480, 256, 1000);
   gif("GIFS/OPEN.GIF", 640, 480, 256, 1000);
-  std::filesystem::permissions(scratch.at("GIFS/LOCKED.GIF"), std::filesystem::perms::none);
-  if (std::ifstream(scratch.at("GIFS/LOCKED.GIF"))) GTEST_SKIP() << "a file without rights opens";
+  fs::permissions(scratch.at("GIFS/LOCKED.GIF"), fs::perms::none);
+  if (std::ifstream(scratch.at("GIFS/LOCKED.GIF"))) {
+    // With root rights every file opens: pixlst then runs as nobody, who may read the rest.
+    const char* setpriv = "/usr/bin/setpriv";
+    if (!fs::exists(setpriv)) GTEST_SKIP() << "a file without rights opens, and no setpriv";
+    for (const char* folder : {"", "/GIFS"})
+      fs::permissions(scratch.path() + folder,
+                      fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(scratch.at("GIFS/OPEN.GIF"), fs::perms::others_read, fs::perm_options::add);
+    scratch.write("as-nobody", std::string("#!/bin/sh\nexec ") + setpriv +
+                                   " --reuid=65534 --regid=65534 --clear-groups " +
+                                   state.lister_program + " \"$@\"\n");
+    fs::permissions(scratch.at("as-nobody"), fs::perms::owner_all);
+    state.lister_program = scratch.at("as-nobody");
+    if (testing_support::run(state.lister_program, {}, scratch.path()).status != 1)
+      GTEST_SKIP() << "pixlst cannot run as nobody";
+  }
   scan_gif_directory(state, "GIFS");
+  EXPECT_NE(scratch.read("PIXTAL.$$1").find("Couldn't open 'GIFS\\LOCKED.GIF'"), std::string::npos)
+      << scratch.read("PIXTAL.$$1");
   EXPECT_EQ(names(), (std::vector<std::string>{"OPEN    "}));
   EXPECT_FALSE(scratch.exists("PIXTAL.BAD"));
   EXPECT_EQ(state.bad_count, 0);
