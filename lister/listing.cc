@@ -33,8 +33,8 @@ constexpr std::string_view kNotGif = "-not a gif file\r\n";
 // How a whole number fills its field, as printf's "%<width>d", "%-<width>d" and "%0<width>d" do.
 enum class Fill { left_blanks, right_blanks, zeros };
 
-// The number never loses a digit to its field; the listing's formats, without a format parser
-// per line.
+// A number as those formats print it: padded to `width`, never cut. Written by hand because the
+// lister prints one line per file and a format parser per line was most of its own time.
 void append_number(std::string& line, std::uint64_t magnitude, bool negative, std::size_t width,
                    Fill fill) {
   char digits[24];
