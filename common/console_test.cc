@@ -557,7 +557,9 @@ TEST(TerminalOutputTest, RunningCountIsDrawnAtABoundedRateAndItsLastValueAlways)
   }
   console->flush();
   EXPECT_LT(out.size(), 20000u) << "each update drawn";
-  EXPECT_NE(out.find("20000"), std::string::npos);
+  Replay replay;
+  replay.feed(out);
+  expect_replay_shows(replay, console->screen());  // the last count shows
 }
 
 TEST(KeyboardTest, WithoutATerminalEveryByteIsOneKeyUntilTheEnd) {

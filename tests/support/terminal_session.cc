@@ -84,7 +84,8 @@ void TerminalSession::start(const std::string& program, const std::vector<std::s
                             int columns, int rows) {
   if (started_) throw std::logic_error("terminal session already started");
   // The shell keeps the terminal as the program left it: it records the exit status and the
-  // terminal mode, then sleeps until the session ends, printing nothing.
+  // terminal mode, then sleeps until the session ends (ten minutes at most, should a test die
+  // without ending it), printing nothing.
   // A Ctrl-C typed reaches the whole foreground group: the shell catches it (the program gets the
   // default action back at exec) and stays.
   std::string command = "trap : INT; env";
@@ -95,7 +96,7 @@ void TerminalSession::start(const std::string& program, const std::vector<std::s
   std::string mode_file = state_dir_ + "/mode";
   command += "; status=$?; stty -a > " + shell_word(mode_file) + " 2>&1; echo $status > " +
              shell_word(status_file + ".part") + "; mv " + shell_word(status_file + ".part") + " " +
-             shell_word(status_file) + "; exec sleep 1000000";
+             shell_word(status_file) + "; exec sleep 600";
   rows_ = rows;
   tmux({"new-session", "-d", "-s", "main", "-x", std::to_string(columns), "-y",
         std::to_string(rows), "-c", folder, command});
