@@ -11,7 +11,7 @@
 
 #include <array>
 #include <chrono>
-#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "common/cp437.h"
@@ -206,6 +206,8 @@ class TerminalOutput : public ConsoleOutput {
       out_ += cp437_utf8(byte);
     } else if (byte >= 32 && byte < 127) {
       out_ += static_cast<char>(byte);
+    } else if (blank_glyph(byte)) {
+      out_ += ' ';
     } else if (byte == 196) {
       out_ += '-';
     } else if (byte == 205) {
