@@ -124,9 +124,9 @@ void scan_gif_directory(RunState& state, const std::string& entry) {
   listing.open_or_fault(kListingFile);
   std::string line;
   read_or_fault(listing, line);
-  // The template that matched nothing; the first line repeats the template, so an entry that
-  // itself contains ERROR lands here too.
-  if (contains(line, "ERROR")) {
+  // The lister's line for a template that matched nothing begins with ERROR. Only its start is
+  // looked at: the heading line repeats the template, and a folder named ERRORS holds pictures.
+  if (line.rfind("ERROR", 0) == 0) {
     console.print_line("No GIFs!");
     listing.close();
     return;

@@ -177,21 +177,28 @@ TEST_F(DirectoryScanTest, DatesBecomeYearMonthDay) {
   EXPECT_EQ(all[1].filedate, "99/01/02");
 }
 
-TEST_F(DirectoryScanTest, NoGifsForAnEntryWithErrorOrWithoutFiles) {
-  gif("ERRORS/PIC.GIF", 640, 480, 256, 1000);
-  scan_gif_directory(state, "ERRORS");
+TEST_F(DirectoryScanTest, NoGifsForAnEntryWithoutFiles) {
   scan_gif_directory(state, "MISSING");
   scratch.make_dir("EMPTY");
   scan_gif_directory(state, "EMPTY");
   EXPECT_FALSE(state.any_valid);
   EXPECT_TRUE(records().empty());
   const Screen& screen = console.screen();
-  EXPECT_EQ(screen.row_text(2), at_status("Analyzing GIF directory ERRORS: ", "DONE"));
+  EXPECT_EQ(screen.row_text(2), at_status("Analyzing GIF directory MISSING: ", "DONE"));
   EXPECT_EQ(screen.row_text(3), at_status("     Adding files to database:", "No GIFs!"));
   EXPECT_EQ(screen.row_text(4), "");
-  EXPECT_EQ(screen.row_text(5), at_status("Analyzing GIF directory MISSING: ", "DONE"));
   EXPECT_EQ(screen.row_text(6), at_status("     Adding files to database:", "No GIFs!"));
-  EXPECT_EQ(screen.row_text(9), at_status("     Adding files to database:", "No GIFs!"));
+}
+
+// A folder whose name holds ERROR is scanned like any other: only the lister's own error line,
+// which begins with ERROR, means that nothing matched.
+TEST_F(DirectoryScanTest, AFolderNamedErrorsIsScanned) {
+  gif("ERRORS/PIC.GIF", 640, 480, 256, 1000);
+  scan_gif_directory(state, "ERRORS");
+  EXPECT_TRUE(state.any_valid);
+  ASSERT_EQ(records().size(), 1u);
+  EXPECT_EQ(records()[0].filename, "PIC     ");
+  EXPECT_EQ(console.screen().row_text(3), at_status("     Adding files to database:", "DONE"));
 }
 
 TEST_F(DirectoryScanTest, RecordsOfAllDirectoriesAccumulate) {
