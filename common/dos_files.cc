@@ -238,4 +238,14 @@ bool rename_file(std::string_view from, std::string_view to) {
   return rename(host_path(from).c_str(), host_path(to).c_str()) == 0;
 }
 
+bool copy_permissions(std::string_view from, std::string_view to) {
+  struct stat old_file;
+  std::string target = host_path(to);
+  if (stat(host_path(from).c_str(), &old_file) != 0) return false;
+  if (chown(target.c_str(), old_file.st_uid, old_file.st_gid) != 0) {
+    // Only the owner or root may give a file away; the permission bits still follow.
+  }
+  return chmod(target.c_str(), old_file.st_mode & 07777) == 0;
+}
+
 }  // namespace dos

@@ -62,4 +62,8 @@ bool delete_file(std::string_view dos_name);
 // Renames a file; false (errno set) when it cannot. The new name is resolved like any other.
 bool rename_file(std::string_view from, std::string_view to);
 
+// Gives `to` the permission bits of `from` (and, where allowed, its owner); false (errno set) when
+// the bits cannot be set.
+bool copy_permissions(std::string_view from, std::string_view to);
+
 }  // namespace dos

@@ -70,6 +70,20 @@ TEST(PixOff, AnswersDecide) {
   }
 }
 
+TEST(PixOff, RebuiltDirFilesKeepTheirPermissions) {
+  ScratchDir scratch;
+  write_board(scratch);
+  ASSERT_EQ(chmod(scratch.at("DIR1").c_str(), 0640), 0);
+  ASSERT_EQ(chmod(scratch.at("DIR2").c_str(), 0604), 0);
+  ASSERT_EQ(pix_off(scratch, "yy").status, 0);
+  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned());
+  struct stat st;
+  ASSERT_EQ(stat(scratch.at("DIR1").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ASSERT_EQ(stat(scratch.at("DIR2").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
 TEST(PixOff, TranscriptOfARun) {
   ScratchDir scratch;
   write_board(scratch);

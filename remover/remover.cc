@@ -136,6 +136,8 @@ void strip_dir_file(Console& console, std::string_view dir_name) {
     reader.open_or_fault(kWorkFile, true);
     dos::FileWriter writer;
     writer.open(target);
+    // The rebuilt DIR file keeps the permissions the board gave it.
+    if (!dos::copy_permissions(kWorkFile, target)) system_fault("cannot set the permissions of", name);
     console.print_line("Processing " + name + ":");
     console.new_line();
     console.new_line();
