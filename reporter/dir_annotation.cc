@@ -47,7 +47,9 @@ void copy_to_work_file(dos::LineReader& dir_file, std::string_view name) {
     if (line_number > kMostDirLines) {
       dir_line_fault(name, line_number, "more than 32767 lines in a DIR file");
     }
-    if (line.starts_with("@X")) {
+    // Every leading colour code goes, not only the first: a line still beginning with "@X" would
+    // lose four more characters on each later run.
+    while (line.starts_with("@X")) {
       if (line.size() < 4) {
         dir_line_fault(name, line_number, "a line beginning \"@X\" has fewer than 4 characters");
       }

@@ -126,6 +126,9 @@ std::vector<AnnotationCase> annotation_cases() {
        kPic, 32,
        crlf_lines({"Welcome to the pictures", "", "@x0Fkept as it is", line_of("Long header ", 76),
                    entry_of(50) + blanks(15) + kTag})},
+      {"two colour codes at the start both go, so a second run takes nothing more",
+       crlf_lines({"@X0F@X0EWelcome", "@X0F@X0E@X07", "@X0F@x0Ekept", entry_of(50)}), kPic, 32,
+       crlf_lines({"Welcome", "", "@x0Ekept", entry_of(50) + blanks(15) + kTag})},
       {"trailing blanks are removed from every line",
        crlf_lines({"Header   ", entry_of(50) + "   ", "OTHER.GIF  12  Other  ",
                    continuation_of(40) + "  "}),
@@ -295,6 +298,8 @@ TEST(AnnotateDirFiles, FaultsLeaveTheDirFileAsItWas) {
       {"@X alone", crlf_lines({entry_of(50), header, "@X"}),
        "DIR file DIR1, line 3: a line beginning \"@X\" has fewer than 4 characters"},
       {"@X and one digit", crlf_lines({entry_of(50), "@X0"}),
+       "DIR file DIR1, line 2: a line beginning \"@X\" has fewer than 4 characters"},
+      {"@X behind a colour code", crlf_lines({entry_of(50), "@X0F@X"}),
        "DIR file DIR1, line 2: a line beginning \"@X\" has fewer than 4 characters"},
       {"a 32768th line",
        [] {
