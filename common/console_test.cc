@@ -203,6 +203,18 @@ TEST(TranscriptTest, EmptyLineEndingTheWindowIsKeptTheCursorsRowIsNot) {
   EXPECT_EQ(transcript, "Error: .CFG is an invalid filename!\n\n" + kRule + "\n");
 }
 
+// A log in the host's character set: no raw PC byte and no control byte reaches it.
+TEST(TranscriptTest, ShowsPcBytesInTheHostCharacterSet) {
+  for (auto [bytes, expected] : {std::pair{TranscriptBytes::utf8, std::string("\u263a\u2190\u2550\u00df\u2500 ok\n")},
+                                 std::pair{TranscriptBytes::ascii, std::string("??=?- ok\n")}}) {
+    std::string transcript;
+    auto console = Console::with_output(make_transcript_output(&transcript, bytes));
+    console->print_line(std::string("\x01\x1b\xcd\xe1\xc4 ok", 8));
+    console->restore();
+    EXPECT_EQ(transcript, expected);
+  }
+}
+
 TEST(TranscriptTest, KeepsPcBytesDropsTheBellAndWrapsLongLines) {
   std::string transcript;
   auto console = Console::with_output(make_transcript_output(&transcript));

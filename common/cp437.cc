@@ -1,6 +1,9 @@
 // Code page 437 as Unicode, and its UTF-8 forms made once.
 #include "common/cp437.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <array>
 #include <string>
 
@@ -64,4 +67,23 @@ char32_t cp437_to_unicode(std::uint8_t byte) {
 
 std::string_view cp437_utf8(std::uint8_t byte) {
   return utf8_table()[byte];
+}
+
+char cp437_ascii(std::uint8_t byte) {
+  if (byte >= 32 && byte < 127) return static_cast<char>(byte);
+  if (byte == 0 || byte == 255) return ' ';
+  if (byte == 196) return '-';
+  if (byte == 205) return '=';
+  return '?';
+}
+
+bool locale_is_utf8() {
+  // The locale is read without being made the program's own, which would change how the C
+  // library treats PC bytes everywhere else.
+  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return false;
+  std::string_view codeset = nl_langinfo_l(CODESET, locale);
+  bool utf8 = codeset == "UTF-8" || codeset == "utf-8" || codeset == "utf8";
+  freelocale(locale);
+  return utf8;
 }

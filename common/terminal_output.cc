@@ -4,8 +4,6 @@
 #include "common/terminal_output.h"
 
 #include <errno.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -29,15 +27,6 @@ constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 // The reset that ends a run: colours, scrolling region, cursor shown.
 constexpr std::string_view kReset = "\x1b[0m\x1b[r";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
-
-bool locale_is_utf8() {
-  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) return false;
-  std::string_view codeset = nl_langinfo_l(CODESET, locale);
-  bool utf8 = codeset == "UTF-8" || codeset == "utf-8" || codeset == "utf8";
-  freelocale(locale);
-  return utf8;
-}
 
 // A blank shows no foreground, so blanks of any foreground (blinking or not) look the same.
 bool blank_glyph(std::uint8_t byte) {
@@ -204,16 +193,8 @@ class TerminalOutput : public ConsoleOutput {
   void put_glyph(std::uint8_t byte) {
     if (options_.utf8) {
       out_ += cp437_utf8(byte);
-    } else if (byte >= 32 && byte < 127) {
-      out_ += static_cast<char>(byte);
-    } else if (blank_glyph(byte)) {
-      out_ += ' ';
-    } else if (byte == 196) {
-      out_ += '-';
-    } else if (byte == 205) {
-      out_ += '=';
     } else {
-      out_ += '?';
+      out_ += cp437_ascii(byte);
     }
   }
 

@@ -4,6 +4,8 @@
 // once, with its last values); rows below the text window wait until the window is given up.
 #include "common/transcript_output.h"
 
+#include "common/cp437.h"
+
 #include <errno.h>
 #include <poll.h>
 #include <unistd.h>
@@ -16,7 +18,8 @@ namespace {
 
 class TranscriptOutput : public ConsoleOutput {
  public:
-  TranscriptOutput(int fd, std::string* sink) : fd_(fd), sink_(sink) {}
+  TranscriptOutput(int fd, std::string* sink, TranscriptBytes bytes)
+      : fd_(fd), sink_(sink), bytes_(bytes) {}
 
   void before_line_end(const Screen& screen) override {
     leave_row(screen, screen.cursor_row(), true);
@@ -160,7 +163,14 @@ class TranscriptOutput : public ConsoleOutput {
     state.held = false;
     state.empty_line = false;
     state.below_window = false;
-    pending_ += state.text;
+    for (char c : state.text) {
+      auto byte = static_cast<std::uint8_t>(c);
+      switch (bytes_) {
+        case TranscriptBytes::pc: pending_ += c; break;
+        case TranscriptBytes::utf8: pending_ += cp437_utf8(byte); break;
+        case TranscriptBytes::ascii: pending_ += cp437_ascii(byte); break;
+      }
+    }
     pending_ += '\n';
   }
 
@@ -191,6 +201,7 @@ class TranscriptOutput : public ConsoleOutput {
 
   int fd_;
   std::string* sink_;
+  TranscriptBytes bytes_;
   std::string pending_;
   std::array<RowState, Screen::kRows + 1> rows_{};  // indexed by row from 1
   bool entered_by_line_end_ = false;
@@ -201,9 +212,10 @@ class TranscriptOutput : public ConsoleOutput {
 }  // namespace
 
 std::unique_ptr<ConsoleOutput> make_transcript_output(int fd) {
-  return std::make_unique<TranscriptOutput>(fd, nullptr);
+  return std::make_unique<TranscriptOutput>(
+      fd, nullptr, locale_is_utf8() ? TranscriptBytes::utf8 : TranscriptBytes::ascii);
 }
 
-std::unique_ptr<ConsoleOutput> make_transcript_output(std::string* sink) {
-  return std::make_unique<TranscriptOutput>(-1, sink);
+std::unique_ptr<ConsoleOutput> make_transcript_output(std::string* sink, TranscriptBytes bytes) {
+  return std::make_unique<TranscriptOutput>(-1, sink, bytes);
 }

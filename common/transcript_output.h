@@ -1,5 +1,6 @@
 // The console as a plain transcript (standard output not a terminal): screen rows as lines of plain
-// text, no escapes, the PC bytes as they are, no bell.
+// text, no escapes, no bell; the PC bytes shown as the host's character set shows them (UTF-8, or
+// plain ASCII with '=' and '-' for the line characters), so that a log reads and greps as text.
 //
 // - A row is written when the cursor leaves it (a line end, a wrap, move_to() or set_window() to
 //   another row) holding text not written before; a count rewritten in place therefore shows once,
@@ -23,7 +24,11 @@
 
 #include "common/console.h"
 
-// Writes to file descriptor `fd` (standard output).
+// How the PC bytes of the screen reach the transcript.
+enum class TranscriptBytes { pc, utf8, ascii };
+
+// Writes to file descriptor `fd` (standard output), in the locale's character set.
 std::unique_ptr<ConsoleOutput> make_transcript_output(int fd);
 // Writes into `*sink` (tests); `sink` must outlive the output.
-std::unique_ptr<ConsoleOutput> make_transcript_output(std::string* sink);
+std::unique_ptr<ConsoleOutput> make_transcript_output(std::string* sink,
+                                                      TranscriptBytes bytes = TranscriptBytes::pc);
