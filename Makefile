@@ -1,13 +1,15 @@
 # The two commands of the README: `make demo` runs the sample board, `make test` passes the tests.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Extra cmake settings, e.g. CMAKE_ARGS=-DPIXTAL_SANITIZE=ON for the sanitizer build.
+CMAKE_ARGS ?=
 
 .PHONY: all build test demo install clean
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build

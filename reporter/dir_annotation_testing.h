@@ -77,7 +77,7 @@ class Board {
 };
 
 // The lines of a DIR file as the annotation reads them: LF or CR LF line ends, stopped at Ctrl-Z,
-// a leading "@X" code dropped, trailing blanks removed.
+// every leading "@X" code dropped, trailing blanks removed.
 inline std::vector<std::string> lines_as_read(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\x1a'));
   std::vector<std::string> lines;
@@ -85,8 +85,9 @@ inline std::vector<std::string> lines_as_read(std::string_view bytes) {
     std::size_t end = bytes.find('\n');
     std::string line(bytes.substr(0, end));
     bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-    if (!line.empty() && line.back() == '\r' && end != std::string_view::npos) line.pop_back();
-    if (line.starts_with("@X")) line.erase(0, 4);
+    // A CR before the LF goes, and so does a lone CR that ends the file.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (line.starts_with("@X")) line.erase(0, 4);
     line.erase(line.find_last_not_of(' ') + 1);
     lines.push_back(line);
   }

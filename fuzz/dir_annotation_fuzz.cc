@@ -1,0 +1,115 @@
+// Fuzz target: the annotation of one DIR file against a small picture table. The first input
+// byte chooses the bar column, the rest is the DIR file. Checked: a second run changes nothing;
+// every line read is kept, in order, at the start of a line written; only separate tag lines are
+// added; no line written is longer than 78 characters; a fault leaves the DIR file as it was.
+#include <unistd.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "common/console.h"
+#include "common/fault.h"
+#include "fuzz/fuzz_folder.h"
+#include "reporter/dir_annotation.h"
+#include "reporter/dir_annotation_testing.h"
+#include "reporter/run_state.h"
+
+namespace {
+
+struct Picture {
+  const char* name;
+  const char* horizontal;
+  const char* vertical;
+  const char* colors;
+};
+
+constexpr Picture kPictures[] = {
+    {"PIC", "640", "480", "256"},    {"A", "1", "1", "2"},
+    {"FLAG", "12", "34", "16"},      {"ABCDEFGH", "9999", "9999", "9999"},
+    {"SUNSET", "1024", "768", "16"},
+};
+
+const std::map<std::string, std::string>& tags() {
+  static const std::map<std::string, std::string> tags = [] {
+    std::map<std::string, std::string> t;
+    // The table's seek ignores trailing blanks of the key, so "A       .GIF" is picture A too.
+    for (const Picture& p : kPictures) {
+      for (std::string key = p.name; key.size() <= 8; key += ' ')
+        t[key] = std::string("[") + p.horizontal + "x" + p.vertical + "x" + p.colors + "]";
+    }
+    return t;
+  }();
+  return tags;
+}
+
+// The board: the picture table with index "F" and the list DIRS.LST naming DIR1.
+RunState& board() {
+  static Console console;
+  static RunState* state = [] {
+    fuzz_support::enter_scratch_folder();
+    auto* s = new RunState(console);
+    s->settings.dir_list_name = "DIRS.LST";
+    fuzz_support::write_file("DIRS.LST", "DIR1\r\n");
+    s->table.open_table();
+    for (const Picture& p : kPictures)
+      s->table.insert({p.name, "1000", "90/05/26", p.horizontal, p.vertical, p.colors});
+    s->table.create_index("F");
+    s->table.close_table();
+    return s;
+  }();
+  return *state;
+}
+
+// One annotation phase; false after a fault, which leaves the work file behind.
+bool annotate(RunState& state, int bar_column) {
+  state.settings.bar_column = bar_column;
+  state.console.clear_screen();
+  try {
+    state.table.open_table();
+    state.table.set_index("F");
+    annotate_dir_files(state);
+    return true;
+  } catch (const Fault&) {
+    state.table.close_table();
+    unlink("PIXTAL.$$3");
+    return false;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using fuzz_support::require;
+  if (size == 0) return 0;
+  RunState& state = board();
+  const int bar_column = 1 + data[0] % 49;
+  const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  fuzz_support::write_file("DIR1", input);
+
+  if (!annotate(state, bar_column)) {
+    require(fuzz_support::read_file("DIR1") == input, "a fault leaves the DIR file as it was");
+    return 0;
+  }
+  const std::string once = fuzz_support::read_file("DIR1");
+  if (input.size() <= 44) {
+    require(once == input, "an empty DIR file is left alone");
+    return 0;
+  }
+  const std::string violation =
+      annotation_testing::check_annotation(input, once, tags(), bar_column);
+  if (!violation.empty()) {
+    std::fprintf(stderr, "%s\n", violation.c_str());
+    require(false, "annotation properties");
+  }
+  for (std::size_t start = 0; start < once.size();) {
+    std::size_t end = once.find("\r\n", start);
+    require(end != std::string::npos && end - start <= 78, "lines of at most 78 characters");
+    start = end + 2;
+  }
+  require(annotate(state, bar_column), "the second run ends normally");
+  require(fuzz_support::read_file("DIR1") == once, "a second run changes nothing");
+  require(!fuzz_support::exists("PIXTAL.$$3"), "no work file left");
+  return 0;
+}

@@ -1,0 +1,74 @@
+// Fuzz target: the remover's line test and the rebuild of one DIR file. The line test is compared
+// with its five conditions written out; the rebuilt file must hold every other line byte for byte,
+// in order, each ending in CR LF, and the work file must be gone.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/console.h"
+#include "common/fault.h"
+#include "fuzz/fuzz_folder.h"
+#include "remover/remover.h"
+#include "remover/resolution_line.h"
+
+namespace {
+
+// Columns from 1; 0 when the character is absent.
+std::size_t column_of(std::string_view line, char c, std::size_t from_column = 1) {
+  for (std::size_t k = from_column; k <= line.size(); ++k) {
+    if (line[k - 1] == c) return k;
+  }
+  return 0;
+}
+
+bool resolution_line_by_conditions(std::string_view line) {
+  if (column_of(line, '|') != 32 || column_of(line, '[') != 34) return false;
+  std::size_t close = column_of(line, ']');
+  std::size_t x = column_of(line, 'x');
+  std::size_t last = line.size();
+  while (last > 0 && line[last - 1] == ' ') --last;
+  return close > 34 && x > 34 && x < close && last > 0 && line[last - 1] == ']';
+}
+
+// The lines of a DIR file as DOS reads it: to the first Ctrl-Z, split at LF, a CR before the LF
+// dropped; a last line without LF counts (a CR at its very end dropped).
+std::vector<std::string> lines_of(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1a'));
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    std::size_t end = bytes.find('\n');
+    std::string line(bytes.substr(0, end));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using fuzz_support::require;
+  fuzz_support::enter_scratch_folder();
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string> lines = lines_of(input);
+  std::string expected;
+  for (const std::string& line : lines) {
+    bool resolution = is_resolution_line(line);
+    require(resolution == resolution_line_by_conditions(line), "the five conditions");
+    if (!resolution) expected += line + "\r\n";
+  }
+
+  fuzz_support::write_file("DIR1", input);
+  Console console;
+  try {
+    strip_dir_file(console, "DIR1");
+  } catch (const Fault& fault) {
+    std::fprintf(stderr, "%s\n", fault.what());
+    require(false, "no fault on a readable DIR file");
+  }
+  require(fuzz_support::read_file("DIR1") == expected, "kept lines byte for byte");
+  require(!fuzz_support::exists(std::string(kWorkFile)), "the work file deleted");
+  return 0;
+}
