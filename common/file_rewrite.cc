@@ -14,6 +14,7 @@
 
 #include "common/dos_files.h"
 #include "common/fault.h"
+#include "common/full_io.h"
 #include "common/interrupt.h"
 
 namespace dos {
@@ -21,38 +22,6 @@ namespace dos {
 namespace {
 
 constexpr std::size_t kBlock = 64 * 1024;
-
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Reads up to `size` bytes at `offset`, fewer only at the end of the file; -1 on an error.
-ssize_t pread_full(int fd, char* data, std::size_t size, std::uint64_t offset) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
-}
 
 std::string folder_of(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -92,7 +61,7 @@ void FileRewrite::write(std::string_view bytes) {
   while (temporary_fd_ < 0 && !bytes.empty()) {
     if (compare_pos_ == compare_.size()) {
       compare_.resize(kBlock);
-      ssize_t got = pread_full(original_fd_, compare_.data(), kBlock, matched_);
+      ssize_t got = pread_full(original_fd_, compare_.data(), kBlock, static_cast<off_t>(matched_));
       if (got < 0) system_fault("cannot read", name_);
       compare_.resize(static_cast<std::size_t>(got));
       compare_pos_ = 0;
@@ -139,17 +108,18 @@ void FileRewrite::start_temporary() {
   std::string block(kBlock, '\0');
   for (std::uint64_t copied = 0; copied < matched_;) {
     std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, matched_ - copied));
-    ssize_t got = pread_full(original_fd_, block.data(), want, copied);
+    ssize_t got = pread_full(original_fd_, block.data(), want, static_cast<off_t>(copied));
     if (got < 0) system_fault("cannot read", name_);
     if (static_cast<std::size_t>(got) != want) fault("cannot rewrite " + name_ + ": file shrank");
-    if (!write_all(temporary_fd_, block.data(), want)) system_fault("cannot write", name_);
+    if (!write_all(temporary_fd_, std::string_view(block.data(), want)))
+      system_fault("cannot write", name_);
     copied += want;
   }
 }
 
 void FileRewrite::flush() {
   if (temporary_fd_ < 0 || buffer_.empty()) return;
-  bool written = write_all(temporary_fd_, buffer_.data(), buffer_.size());
+  bool written = write_all(temporary_fd_, buffer_);
   buffer_.clear();
   if (!written) system_fault("cannot write", name_);
 }
@@ -159,8 +129,9 @@ void FileRewrite::commit() {
   if (temporary_fd_ < 0) {
     // Everything written equals the old content so far: the file changes only if it is longer.
     char probe;
-    ssize_t more =
-        compare_pos_ < compare_.size() ? 1 : pread_full(original_fd_, &probe, 1, matched_);
+    ssize_t more = compare_pos_ < compare_.size()
+                       ? 1
+                       : pread_full(original_fd_, &probe, 1, static_cast<off_t>(matched_));
     if (more < 0) system_fault("cannot read", name_);
     if (more == 0) {
       committed_ = true;

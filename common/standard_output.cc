@@ -5,18 +5,11 @@
 
 #include <cerrno>
 
+#include "common/full_io.h"
+
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
-
-void write_all(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
 
 }  // namespace
 
@@ -30,18 +23,18 @@ StandardOutput::~StandardOutput() {
 
 void StandardOutput::write(std::string_view bytes) {
   if (terminal_) {
-    write_all(bytes);
+    write_all(STDOUT_FILENO, bytes);  // errors in writing standard output are not reported
     return;
   }
   if (buffer_.size() + bytes.size() > kBlockSize) flush();
   if (bytes.size() >= kBlockSize) {
-    write_all(bytes);
+    write_all(STDOUT_FILENO, bytes);  // errors in writing standard output are not reported
     return;
   }
   buffer_.append(bytes);
 }
 
 void StandardOutput::flush() {
-  write_all(buffer_);
+  write_all(STDOUT_FILENO, buffer_);
   buffer_.clear();
 }

@@ -14,6 +14,7 @@
 
 #include "common/cp437.h"
 #include "common/fault.h"
+#include "common/full_io.h"
 #include "common/interrupt.h"
 
 namespace {
@@ -215,22 +216,9 @@ class TerminalOutput : public ConsoleOutput {
       out_.clear();
       return;
     }
-    std::string_view rest = out_;
-    while (!rest.empty()) {
-      ssize_t done = write(fd_, rest.data(), rest.size());
-      if (done < 0 && errno == EINTR) continue;
-      if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        pollfd output{fd_, POLLOUT, 0};  // an output left non-blocking by someone else
-        poll(&output, 1, -1);
-        continue;
-      }
-      if (done < 0) {
-        out_.clear();
-        system_fault("Cannot write", "the terminal");
-      }
-      rest.remove_prefix(static_cast<std::size_t>(done));
-    }
+    bool written = write_all(fd_, out_);
     out_.clear();
+    if (!written) system_fault("Cannot write", "the terminal");
   }
 
   int fd_;

@@ -11,6 +11,7 @@
 
 #include "common/dos_files.h"
 #include "common/fault.h"
+#include "common/full_io.h"
 
 namespace dos {
 
@@ -19,57 +20,6 @@ namespace {
 constexpr std::size_t kReadBlock = 256 * 1024;
 constexpr std::size_t kWriteBuffer = 64 * 1024;
 constexpr std::size_t kCacheBytes = 64 * 1024;
-
-// Writes all bytes at the file position; false (errno set) on an error or a full disk.
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool pwrite_all(int fd, const char* data, std::size_t size, off_t offset) {
-  while (size > 0) {
-    ssize_t n = ::pwrite(fd, data, size, offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-    offset += n;
-  }
-  return true;
-}
-
-// Reads up to `size` bytes at `offset`, fewer only at the end of the file; -1 on an error.
-ssize_t pread_full(int fd, char* data, std::size_t size, off_t offset) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
-}
 
 }  // namespace
 
@@ -193,7 +143,7 @@ void FileWriter::write(std::string_view bytes) {
   if (buffer_.size() + bytes.size() > kWriteBuffer) {
     flush();
     if (bytes.size() >= kWriteBuffer) {
-      if (!write_all(fd_, bytes.data(), bytes.size())) system_fault("cannot write", name_);
+      if (!write_all(fd_, bytes)) system_fault("cannot write", name_);
       return;
     }
   }
@@ -208,7 +158,7 @@ void FileWriter::write_line(std::string_view text) {
 void FileWriter::flush() {
   if (fd_ < 0 || buffer_.empty()) return;
   // The buffer is dropped even when the write fails, so a later close does not retry it.
-  bool written = write_all(fd_, buffer_.data(), buffer_.size());
+  bool written = write_all(fd_, buffer_);
   buffer_.clear();
   if (!written) system_fault("cannot write", name_);
 }
@@ -316,8 +266,7 @@ void RecordFile::write(std::int64_t n, std::string_view record) {
                      padded);
     return;
   }
-  if (!pwrite_all(fd_, padded.data(), padded.size(),
-                  static_cast<off_t>(n - 1) * static_cast<off_t>(record_size_)))
+  if (!pwrite_all(fd_, padded, static_cast<off_t>(n - 1) * static_cast<off_t>(record_size_)))
     system_fault("cannot write", name_);
   if (n >= cache_first_ && n < cache_first_ + cache_records_)
     cache_.replace(static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_, padded);
@@ -328,9 +277,8 @@ void RecordFile::flush_writes() {
     pending_first_ = count_ + 1;
     return;
   }
-  bool written =
-      pwrite_all(fd_, pending_.data(), pending_.size(),
-                 static_cast<off_t>(pending_first_ - 1) * static_cast<off_t>(record_size_));
+  bool written = pwrite_all(
+      fd_, pending_, static_cast<off_t>(pending_first_ - 1) * static_cast<off_t>(record_size_));
   pending_.clear();
   pending_first_ = count_ + 1;
   if (!written) system_fault("cannot write", name_);

@@ -4,15 +4,15 @@
 // once, with its last values); rows below the text window wait until the window is given up.
 #include "common/transcript_output.h"
 
-#include "common/cp437.h"
-
 #include <errno.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <array>
 
+#include "common/cp437.h"
 #include "common/fault.h"
+#include "common/full_io.h"
 
 namespace {
 
@@ -166,9 +166,15 @@ class TranscriptOutput : public ConsoleOutput {
     for (char c : state.text) {
       auto byte = static_cast<std::uint8_t>(c);
       switch (bytes_) {
-        case TranscriptBytes::pc: pending_ += c; break;
-        case TranscriptBytes::utf8: pending_ += cp437_utf8(byte); break;
-        case TranscriptBytes::ascii: pending_ += cp437_ascii(byte); break;
+        case TranscriptBytes::pc:
+          pending_ += c;
+          break;
+        case TranscriptBytes::utf8:
+          pending_ += cp437_utf8(byte);
+          break;
+        case TranscriptBytes::ascii:
+          pending_ += cp437_ascii(byte);
+          break;
       }
     }
     pending_ += '\n';
@@ -181,22 +187,9 @@ class TranscriptOutput : public ConsoleOutput {
       pending_.clear();
       return;
     }
-    std::string_view rest = pending_;
-    while (!rest.empty()) {
-      ssize_t done = write(fd_, rest.data(), rest.size());
-      if (done < 0 && errno == EINTR) continue;
-      if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        pollfd output{fd_, POLLOUT, 0};  // an output left non-blocking by someone else
-        poll(&output, 1, -1);
-        continue;
-      }
-      if (done < 0) {
-        pending_.clear();
-        system_fault("Cannot write", "standard output");
-      }
-      rest.remove_prefix(static_cast<std::size_t>(done));
-    }
+    bool written = write_all(fd_, pending_);
     pending_.clear();
+    if (!written) system_fault("Cannot write", "standard output");
   }
 
   int fd_;
