@@ -108,6 +108,9 @@ struct PictureTable::Engine {
   const IndexDefinition* index = nullptr;  // nullptr: rowid order
   std::map<std::string, sqlite3_stmt*> statements;
   sqlite3_stmt* insert_statement = nullptr;  // one of `statements`, kept at hand for the scans
+  // The seek of the index `seek_index`, one of `statements`, kept at hand for the DIR annotation.
+  sqlite3_stmt* seek_statement = nullptr;
+  const IndexDefinition* seek_index = nullptr;
 
   Position position = Position::none;
   // The current record (on_row), or the key that a pending move goes on from (after).
@@ -150,6 +153,8 @@ struct PictureTable::Engine {
     for (auto& [sql, prepared] : statements) sqlite3_finalize(prepared);
     statements.clear();
     insert_statement = nullptr;
+    seek_statement = nullptr;
+    seek_index = nullptr;
   }
 
   void stop_stepping() {
@@ -475,8 +480,14 @@ void PictureTable::seek_equal(std::string_view key) {
   std::string wanted = column_value(key, column);
   // Walks on from the first key at or above the wanted one, so a move_next after the seek is
   // one step.
-  sqlite3_stmt* prepared =
-      e.statement(e.source() + " WHERE " + shape.name + " >= ?" + e.order_by(true));
+  if (e.seek_index != e.index) {
+    e.seek_statement =
+        e.statement(e.source() + " WHERE " + shape.name + " >= ?" + e.order_by(true));
+    e.seek_index = e.index;
+  } else {
+    sqlite3_reset(e.seek_statement);
+  }
+  sqlite3_stmt* prepared = e.seek_statement;
   e.bind_text(prepared, 1, wanted);
   e.walk(prepared, true);
   if (e.position == Position::on_row && e.values[column] != wanted) {
