@@ -1,6 +1,7 @@
 // The remover's run: start-up questions, then one rebuild per DIR file in the configuration file.
 #include "remover/remover.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -128,16 +129,23 @@ void strip_dir_file(Console& console, std::string_view dir_name) {
   console.print_line("Renaming " + name + " to TEMPFILE.$$$");
   // The file is made anew under the spelling it has on the host, not the upper-cased name.
   std::string target = dos::host_path(name);
+  // The DIR file is opened and its first block read before it is moved aside, so one that cannot
+  // be read (or a folder) is a fault that leaves it where it is; the reader then goes on through
+  // the same file under its new name. A missing file is left to the rename to report.
+  dos::LineReader reader;
+  const bool opened = reader.open(name, true);
+  if (!opened && errno != ENOENT) system_fault("cannot open", name);
+  if (opened) reader.at_end();
   if (!dos::rename_file(name, kWorkFile)) {
     system_fault("cannot rename", name + " to " + std::string(kWorkFile));
   }
   try {
-    dos::LineReader reader;
-    reader.open_or_fault(kWorkFile, true);
+    if (!opened) reader.open_or_fault(kWorkFile, true);
     dos::FileWriter writer;
     writer.open(target);
     // The rebuilt DIR file keeps the permissions the board gave it.
-    if (!dos::copy_permissions(kWorkFile, target)) system_fault("cannot set the permissions of", name);
+    if (!dos::copy_permissions(kWorkFile, target))
+      system_fault("cannot set the permissions of", name);
     console.print_line("Processing " + name + ":");
     console.new_line();
     console.new_line();

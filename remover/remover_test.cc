@@ -269,3 +269,23 @@ TEST_F(Remover, MissingDirFileIsAFaultAfterTheFilesBeforeIt) {
 }
 
 }  // namespace
+
+// A DIR file is read before it is moved aside: a folder named as a DIR file (or a file that cannot
+// be read) is a fault that leaves it, and every file after it, where it is.
+TEST_F(Remover, DirFileThatCannotBeReadIsAFaultBeforeItIsMoved) {
+  scratch.write("PIXTALO.CFG", "DIR1\r\nDIR2\r\nDIR3\r\n");
+  scratch.write("DIR1", sample_dir_file::original());
+  scratch.make_dir("DIR2");
+  scratch.write("DIR2/INSIDE", "kept");
+  scratch.write("DIR3", sample_dir_file::original());
+  try {
+    run("PIXTALO.CFG", "yy");
+    FAIL() << "no fault";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(std::string(fault.what()), "cannot read DIR2: " + std::string(std::strerror(EISDIR)));
+  }
+  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned());
+  EXPECT_EQ(scratch.read("DIR2/INSIDE"), "kept");
+  EXPECT_EQ(scratch.read("DIR3"), sample_dir_file::original());
+  EXPECT_FALSE(scratch.exists("tempfile.$$$"));
+}
