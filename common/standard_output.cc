@@ -23,18 +23,22 @@ StandardOutput::~StandardOutput() {
 
 void StandardOutput::write(std::string_view bytes) {
   if (terminal_) {
-    write_all(STDOUT_FILENO, bytes);  // errors in writing standard output are not reported
+    put(bytes);
     return;
   }
   if (buffer_.size() + bytes.size() > kBlockSize) flush();
   if (bytes.size() >= kBlockSize) {
-    write_all(STDOUT_FILENO, bytes);  // errors in writing standard output are not reported
+    put(bytes);
     return;
   }
   buffer_.append(bytes);
 }
 
 void StandardOutput::flush() {
-  write_all(STDOUT_FILENO, buffer_);
+  put(buffer_);
   buffer_.clear();
+}
+
+void StandardOutput::put(std::string_view bytes) {
+  if (error_ == 0 && !bytes.empty() && !write_all(STDOUT_FILENO, bytes)) error_ = errno;
 }

@@ -1,6 +1,6 @@
 // Text written to standard output: through a large buffer when it is a file or a pipe (written in
-// blocks, the rest at the end), each piece at once when it is a terminal. Write errors are not
-// reported.
+// blocks, the rest at the end), each piece at once when it is a terminal. The first write error
+// (a full disk) is kept for the program to report; what comes after it is dropped.
 #pragma once
 
 #include <string>
@@ -21,8 +21,12 @@ class StandardOutput : public TextOutput {
 
   void write(std::string_view bytes) override;
   void flush();
+  // The errno of the first write that failed, or 0.
+  int error() const { return error_; }
 
  private:
+  void put(std::string_view bytes);
   bool terminal_;
   std::string buffer_;
+  int error_ = 0;
 };

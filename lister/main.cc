@@ -1,5 +1,6 @@
 // pixlst, the GIF header lister: one line per file that matches each template on the command line.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -12,7 +13,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> templates(argv + 1, argv + argc);
   StandardOutput out;
   try {
-    return run_lister(templates, out);
+    int status = run_lister(templates, out);
+    out.flush();
+    // A listing that could not be written (a full disk) must not pass for a complete one.
+    if (out.error() != 0) {
+      std::fprintf(stderr, "pixlst: cannot write standard output: %s\n",
+                   std::strerror(out.error()));
+      return kFaultExitStatus;
+    }
+    return status;
   } catch (const std::exception& f) {
     out.flush();
     std::fprintf(stderr, "pixlst: %s\n", f.what());

@@ -264,3 +264,14 @@ TEST(PixlstTest, SameListingOnATerminal) {
 }
 
 }  // namespace
+
+// A listing that cannot be written (here to /dev/full, as on a full disk) is a fault named on
+// standard error with exit status 255, so nobody takes the short file for the whole listing.
+TEST(PixlstTest, FullDiskIsAFault) {
+  ScratchDir scratch;
+  scratch.write("PIC.GIF", std::string("GIF89a\x80\x02\xe0\x01\xf7\0\0", 13));
+  RunResult result = testing_support::run(
+      "/bin/sh", {"-c", "exec \"$0\" '*.GIF' > /dev/full", executable("pixlst")}, scratch.path());
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.errors, "pixlst: cannot write standard output: No space left on device\n");
+}
