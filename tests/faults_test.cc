@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,12 +174,13 @@ ReferenceRun reference_run(const Prepare& prepare, const std::string& program,
   return reference;
 }
 
-constexpr int kKills = 40;
+constexpr int kKills = 50;
 constexpr std::size_t kDirFiles = 4;
 
-// The moment of kill k: spread over a little more than a run, so the last ones come after its end.
+// The moment of kill k: spread over one and a half runs, so the last ones come after its end even
+// on a busy machine.
 std::chrono::nanoseconds kill_moment(const ReferenceRun& reference, int k) {
-  return reference.time * (k + 1) * 5 / (kKills * 4);
+  return reference.time * (k + 1) * 3 / (kKills * 2);
 }
 
 TEST(PixtalKill, EveryDirFileIsOldOrNewAndTheNextRunCompletesTheBoard) {
@@ -388,6 +390,7 @@ TEST_F(FullDisk, PixtalStopsWithTheCauseAndNoDirFileLosesAByte) {
   write_board(disk_, original);
 
   int stopped = 0, completed = 0;
+  std::set<std::string> causes;
   for (std::uint64_t free : kFreeSpace) {
     SCOPED_TRACE(std::to_string(free) + " bytes free");
     reset(original);
@@ -400,6 +403,7 @@ TEST_F(FullDisk, PixtalStopsWithTheCauseAndNoDirFileLosesAByte) {
       ++stopped;
       EXPECT_EQ(fault_lines(result.output, "pixtal").size(), 1u) << result.output;
       EXPECT_TRUE(names_no_space(result)) << result.output << result.errors;
+      for (const std::string& line : fault_lines(result.output, "pixtal")) causes.insert(line);
     } else {
       ++completed;
       EXPECT_EQ(result.status, 0) << result.output;
@@ -409,6 +413,7 @@ TEST_F(FullDisk, PixtalStopsWithTheCauseAndNoDirFileLosesAByte) {
   EXPECT_GT(stopped, 0);
   EXPECT_GT(completed, 0);
   std::printf("pixtal on a full disk: %d runs stopped, %d completed\n", stopped, completed);
+  for (const std::string& cause : causes) std::printf("  %s\n", cause.c_str());
 }
 
 TEST_F(FullDisk, PixOffStopsWithTheCauseAndTheWorkFileKeepsThePreviousContent) {
