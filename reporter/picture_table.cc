@@ -80,6 +80,9 @@ std::string column_value(std::string_view text, Column column) {
   return shape.left_aligned ? left_column(text, shape.width) : right_column(text, shape.width);
 }
 
+// How far a seek goes on along the last seek's walk before it seeks afresh.
+constexpr int kSeekSteps = 4;
+
 constexpr const char* kSelect =
     "SELECT rowid, FILENAME, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS FROM RESOLUTION";
 
@@ -437,7 +440,9 @@ void PictureTable::set_index(std::string_view name) {
 
 void PictureTable::move_first() {
   require_open(*this, store_name_);
-  engine_->stop_stepping();
+  // A seek's walk stays open: a seek that follows may go on from it (see seek_equal). Every other
+  // way on starts a walk of its own, which ends this one.
+  if (engine_->stepping != engine_->seek_statement) engine_->stop_stepping();
   engine_->position = Position::first;
 }
 
@@ -467,17 +472,33 @@ void PictureTable::seek_equal(std::string_view key) {
   require_open(*this, store_name_);
   Engine& e = *engine_;
   if (!e.index) fault("seek in the picture table in " + store_name_ + " without an index");
-  e.stop_stepping();
   Column column = static_cast<Column>(e.index->columns[0]);
   const ColumnShape& shape = kColumns[column];
   std::size_t end = key.find_last_not_of(' ');
   key = end == std::string_view::npos ? std::string_view() : key.substr(0, end + 1);
   if (!shape.left_aligned) key.remove_prefix(std::min(key.find_first_not_of(' '), key.size()));
   if (key.size() > shape.width) {
+    e.stop_stepping();
     e.position = Position::none;
     return;
   }
   std::string wanted = column_value(key, column);
+  // DIR files list their pictures mostly in name order, so the wanted key is often a few records
+  // on from the last one sought: a few steps of that seek's walk are cheaper than a new seek.
+  if (e.stepping == e.seek_statement && e.seek_index == e.index && e.values[column] < wanted) {
+    for (int steps = 0; steps < kSeekSteps && e.stepping && e.values[column] < wanted; ++steps)
+      e.step(e.stepping);
+    if (!e.stepping) return;  // no key at or above the wanted one
+    if (e.values[column] >= wanted) {
+      e.position = Position::on_row;
+      if (e.values[column] != wanted) {
+        e.stop_stepping();
+        e.position = Position::none;
+      }
+      return;
+    }
+  }
+  e.stop_stepping();
   // Walks on from the first key at or above the wanted one, so a move_next after the seek is
   // one step.
   if (e.seek_index != e.index) {

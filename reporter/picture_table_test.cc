@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -286,6 +287,52 @@ TEST_F(PictureTableTest, SeekEqualFindsTheFirstOfTheName) {
   // A failed seek leaves no current record.
   table.seek_equal("NONE");
   EXPECT_THROW(table.retrieve(), Fault);
+}
+
+// DIR files seek their pictures mostly in name order: short steps forward, gaps, repeats, names
+// that are missing and steps back must all find the first record of the name.
+TEST_F(PictureTableTest, SeeksInNameOrderFindTheFirstOfEachName) {
+  table.open_table();
+  // N000 is tag 1, N002 tag 2, ... N058 tag 30; odd numbers are missing.
+  for (int i = 0; i < 30; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "N%03d", 2 * i);
+    table.insert(picture(name, "600", "90/01/01", "1", "1", std::to_string(i + 1)));
+  }
+  table.insert(picture("N010", "600", "90/01/01", "1", "1", "D1"));
+  table.insert(picture("N040", "600", "90/01/01", "1", "1", "D2"));
+  table.create_index("F");
+  table.set_index("F");
+  struct Case {
+    std::string key;
+    std::string found;  // tag, or "end"
+  } cases[] = {
+      {"N000", "1"},   {"N002", "2"},   {"N003", "end"}, {"N004", "3"},  {"N010", "6"},
+      {"N010", "6"},   {"N011", "end"}, {"N012", "7"},   {"N020", "11"}, {"N058", "30"},
+      {"N060", "end"}, {"N012", "7"},   {"N030", "16"},  {"N040", "21"},
+  };
+  for (const auto& c : cases) {
+    table.move_first();
+    table.seek_equal(c.key);
+    EXPECT_EQ(table.at_end() ? "end" : tag(table.retrieve()), c.found) << c.key;
+  }
+  table.move_next();
+  EXPECT_EQ(tag(table.retrieve()), "D2");
+  table.move_next();
+  EXPECT_EQ(tag(table.retrieve()), "22");
+  table.move_first();
+  EXPECT_EQ(tag(table.retrieve()), "1");
+  // A seek that stepped on stays a walk of the index in both directions.
+  table.seek_equal("N002");
+  table.seek_equal("N006");
+  table.move_previous();
+  EXPECT_EQ(tag(table.retrieve()), "3");
+  table.seek_equal("N004");
+  table.seek_equal("N008");
+  table.move_next();
+  EXPECT_EQ(tag(table.retrieve()), "6");
+  table.move_next();
+  EXPECT_EQ(tag(table.retrieve()), "D1");
 }
 
 TEST_F(PictureTableTest, SeekNeedsAnIndex) {
