@@ -24,6 +24,14 @@ std::string_view columns(std::string_view line, std::size_t first, std::size_t l
   return line.substr(first - 1, last - first + 1);
 }
 
+// The text without its leading and trailing blanks, as a view of it: a listing line is taken
+// apart for every picture.
+std::string_view trimmed(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 void upper_case(std::string& line) {
   for (char& c : line)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -83,25 +91,27 @@ void handle_listing_line(RunState& state, std::string_view line) {
 
 PictureRecord record_from_listing_line(std::string_view line) {
   PictureRecord record;
-  record.filename = left_column(base_name(name_field(line)), 8);
-  record.filesize = right_column(trim(columns(line, 48, 56)), 8);
+  std::string_view name = columns(line, 1, 12);
+  name = name.substr(0, name.find_last_not_of(' ') + 1);
+  record.filename = left_column(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0), 8);
+  record.filesize = right_column(trimmed(columns(line, 48, 56)), 8);
   record.filedate = left_column(to_sortable_date(columns(line, 59, 67)), 8);
   // "640 X 480 X 256": width before the first X, height before the next, colours after it.
-  std::string resolution = trim(columns(line, 19, 36));
+  std::string_view resolution = trimmed(columns(line, 19, 36));
   std::size_t first_x = resolution.find('X');
   std::string_view rest;
   std::string_view width = resolution;
-  if (first_x != std::string::npos) {
-    width = std::string_view(resolution).substr(0, first_x);
-    rest = std::string_view(resolution).substr(first_x + 1);
+  if (first_x != std::string_view::npos) {
+    width = resolution.substr(0, first_x);
+    rest = resolution.substr(first_x + 1);
   }
-  std::string after_width = trim(rest);
+  std::string_view after_width = trimmed(rest);
   std::size_t second_x = after_width.find('X');
   std::string_view height = after_width;
   std::string_view colours;
-  if (second_x != std::string::npos) {
-    height = std::string_view(after_width).substr(0, second_x);
-    colours = std::string_view(after_width).substr(second_x + 1);
+  if (second_x != std::string_view::npos) {
+    height = after_width.substr(0, second_x);
+    colours = after_width.substr(second_x + 1);
   }
   record.horizontal = right_column(remove_blanks(width), 4);
   record.vertical = right_column(remove_blanks(height), 4);

@@ -95,8 +95,10 @@ std::string left_column(std::string_view text, std::size_t width) {
 }
 
 std::string right_column(std::string_view text, std::size_t width) {
-  std::string s(text.substr(0, width));
-  return std::string(width - s.size(), ' ') + s;
+  text = text.substr(0, width);
+  std::string s(width - text.size(), ' ');
+  s += text;
+  return s;
 }
 
 // Where the cursor stands. first, last and after are moves not carried out yet: a move_first
