@@ -65,8 +65,10 @@ std::string dir_name(int k) {
 // A board in `folder`: the two configuration files, the folders of `gif_dirs` (PIC1 to PIC50 in
 // the first) and DIR1 to DIRn with the given contents.
 void write_board(const std::string& folder, const std::vector<std::string>& dir_files,
-                 const std::vector<std::string>& gif_dirs = {"PICS"}) {
-  std::vector<std::string> config = {"PIXTALO.CFG", "Pictures", "0", "32", "Sub", "IBM", "ANSI"};
+                 const std::vector<std::string>& gif_dirs = {"PICS"},
+                 const std::string& report_selection = "0") {
+  std::vector<std::string> config = {"PIXTALO.CFG", "Pictures", report_selection, "32", "Sub",
+                                     "IBM",         "ANSI"};
   config.insert(config.end(), gif_dirs.begin(), gif_dirs.end());
   write_file(folder + "/PIXTAL.CFG", crlf_lines(config));
   std::vector<std::string> names;
@@ -89,6 +91,24 @@ std::vector<std::string> read_dir_files(const std::string& folder, std::size_t c
     contents.push_back(fs::exists(path) ? read_file(path) : std::string("(missing)"));
   }
   return contents;
+}
+
+// The other files a pixtal run leaves: the report files (their "Created" line without its date and
+// time), the two lists and the work files, each "(absent)" when it is not there.
+std::map<std::string, std::string> run_outputs(const std::string& folder) {
+  std::map<std::string, std::string> outputs;
+  for (const char* name : {"PIXTAL", "PIXTALG", "PIXTAL.BAD", "PIXTAL.DUP", "PIXTAL.$$1",
+                           "PIXTAL.$$2", "PIXTAL.$$3"}) {
+    std::string path = folder + "/" + name;
+    std::string text = fs::exists(path) ? read_file(path) : std::string("(absent)");
+    std::size_t created = text.find("Created ");
+    if (created != std::string::npos) {
+      std::size_t end = text.find('\r', created);
+      text.replace(created, end - created, "Created (date and time)");
+    }
+    outputs[name] = text;
+  }
+  return outputs;
 }
 
 // Starts a program in the folder with standard input from `input_file` (or /dev/null) and the
@@ -155,6 +175,7 @@ bool is_rewrite_temporary(const std::string& name) {
 struct ReferenceRun {
   std::chrono::nanoseconds time{};
   std::vector<std::string> dir_files;
+  std::map<std::string, std::string> outputs;
 };
 
 template <typename Prepare>
@@ -170,6 +191,7 @@ ReferenceRun reference_run(const Prepare& prepare, const std::string& program,
                                                         std::chrono::steady_clock::now() - begin);
     EXPECT_EQ(status, 0);
     reference.dir_files = read_dir_files(dir.path(), dir_count);
+    reference.outputs = run_outputs(dir.path());
   }
   return reference;
 }
@@ -187,12 +209,13 @@ TEST(PixtalKill, EveryDirFileIsOldOrNewAndTheNextRunCompletesTheBoard) {
   std::vector<std::string> original;
   for (std::size_t k = 1; k <= kDirFiles; ++k) original.push_back(dir_file(int(k), 12000));
   auto prepare = [&](const std::string& folder) {
-    write_board(folder, original);
+    write_board(folder, original, {"PICS"}, "1");
     write_file(folder + "/ANSWERS", "");
   };
   const ReferenceRun reference =
       reference_run(prepare, executable("pixtal"), "PIXTAL.CFG", kDirFiles);
   for (std::size_t k = 0; k < kDirFiles; ++k) ASSERT_NE(reference.dir_files[k], original[k]);
+  ASSERT_NE(reference.outputs.at("PIXTALG"), "(absent)");
 
   std::map<std::size_t, int> new_files_seen;  // how many DIR files were new at a kill
   int during_rewrite = 0;
@@ -221,6 +244,7 @@ TEST(PixtalKill, EveryDirFileIsOldOrNewAndTheNextRunCompletesTheBoard) {
     ASSERT_EQ(next.status, 0) << next.output;
     EXPECT_EQ(read_dir_files(dir.path(), kDirFiles), reference.dir_files)
         << "the next run does not give what an uninterrupted run gives";
+    EXPECT_EQ(run_outputs(dir.path()), reference.outputs) << "reports, lists or work files differ";
     EXPECT_EQ(temporary_files(dir.path()), left) << "the next run left a temporary file";
   }
   EXPECT_GT(new_files_seen[0], 0);
