@@ -248,8 +248,14 @@ bool RecordFile::read(std::int64_t n, std::string& record) {
 void RecordFile::write(std::int64_t n, std::string_view record) {
   if (fd_ < 0) fault("write to " + name_ + ": file not open");
   if (n < 1) fault("write to " + name_ + ": record " + std::to_string(n));
-  std::string padded(record.substr(0, record_size_));
-  padded.resize(record_size_, ' ');
+  // Records come whole from the work files: only a short one is copied to be padded.
+  std::string short_record;
+  std::string_view padded = record.substr(0, record_size_);
+  if (padded.size() < record_size_) {
+    short_record.assign(padded);
+    short_record.resize(record_size_, ' ');
+    padded = short_record;
+  }
   // A record beyond the end: the records before it are blank.
   while (n > count_ + 1) {
     pending_.append(record_size_, ' ');

@@ -20,13 +20,13 @@ void DirWorkFile::put(std::int64_t n, std::string_view line) {
   file_.write(n, record_);
 }
 
-std::string DirWorkFile::line(std::int64_t n) {
+std::string_view DirWorkFile::line(std::int64_t n) {
   if (!file_.read(n, record_)) return {};
   const auto low = static_cast<unsigned char>(record_[0]);
   const auto high = static_cast<unsigned char>(record_[1]);
   // A damaged length (only an outside hand can make one) cannot read past the record.
   const std::size_t length = std::min<std::size_t>(low | (high << 8), kLongestLine);
-  return record_.substr(2, length);
+  return std::string_view(record_).substr(2, length);
 }
 
 std::int64_t DirWorkFile::line_count() {

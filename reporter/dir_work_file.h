@@ -19,8 +19,8 @@ class DirWorkFile {
   void open();
   // Stores line n (from 1); the line has at most kLongestLine characters.
   void put(std::int64_t n, std::string_view line);
-  // Line n; an empty line beyond the end of the file.
-  std::string line(std::int64_t n);
+  // Line n; an empty line beyond the end of the file. The text stays valid until the next call.
+  std::string_view line(std::int64_t n);
   // The number of whole records.
   std::int64_t line_count();
   void close();
