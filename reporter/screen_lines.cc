@@ -1,6 +1,7 @@
 // Centred lines, the status column and running counts on pixtal's screen.
 #include "reporter/screen_lines.h"
 
+#include <charconv>
 #include <string>
 
 void centre_line(Console& console, std::string_view text) {
@@ -21,8 +22,13 @@ void move_to_status_column(Console& console) {
 
 void show_count(Console& console, std::int64_t count) {
   console.move_to(console.row(), kStatusColumn);
-  std::string text = count < 0 ? std::to_string(count) : " " + std::to_string(count);
-  console.print(text + " ");
+  // Shown for every DIR line and every picture: formatted in place, without strings.
+  char text[24];
+  char* end = text;
+  if (count >= 0) *end++ = ' ';
+  end = std::to_chars(end, text + sizeof text - 1, count).ptr;
+  *end++ = ' ';
+  console.print(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 void show_done(Console& console, std::string_view done_text) {
