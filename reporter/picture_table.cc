@@ -347,11 +347,16 @@ void PictureTable::insert(const PictureRecord& record) {
   const std::array<const std::string*, kColumnCount> fields = {&record.filename, &record.filesize,
                                                                &record.filedate, &record.horizontal,
                                                                &record.vertical, &record.colors};
-  // Bound without a copy: the values live until the statement is reset below.
+  // Bound without a copy: the values live until the statement is reset below. The scan hands
+  // over fields already at their columns' widths; only the others are stored anew.
   std::array<std::string, kColumnCount> stored;
   for (int c = 0; c < kColumnCount; ++c) {
-    stored[c] = column_value(*fields[c], static_cast<Column>(c));
-    if (sqlite3_bind_text(prepared, c + 1, stored[c].data(), static_cast<int>(stored[c].size()),
+    const std::string* value = fields[c];
+    if (value->size() != kColumns[c].width) {
+      stored[c] = column_value(*value, static_cast<Column>(c));
+      value = &stored[c];
+    }
+    if (sqlite3_bind_text(prepared, c + 1, value->data(), static_cast<int>(value->size()),
                           SQLITE_STATIC) != SQLITE_OK)
       e.engine_fault("cannot write");
   }
