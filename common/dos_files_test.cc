@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/scratch.h"
+#include "tests/support/time_zone.h"
 
 namespace dos {
 namespace {
@@ -36,26 +37,7 @@ class InFolder {
   char* old_;
 };
 
-// Sets the local time zone for one test and puts the old one back.
-class TimeZone {
- public:
-  explicit TimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~TimeZone() {
-    if (old_) {
-      setenv("TZ", old_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using testing_support::TimeZone;
 
 std::vector<std::string> search(std::string_view pattern) {
   std::vector<std::string> names;

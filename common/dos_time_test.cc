@@ -7,29 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/time_zone.h"
+
 namespace dos {
 namespace {
 
-// Sets the local time zone for one test and puts the old one back.
-class TimeZone {
- public:
-  explicit TimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~TimeZone() {
-    if (old_) {
-      setenv("TZ", old_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using testing_support::TimeZone;
 
 struct Case {
   std::time_t when;
