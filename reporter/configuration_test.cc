@@ -3,23 +3,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "common/fault.h"
 #include "reporter/pixtal_board.h"
 #include "reporter/text_format.h"
 
 namespace {
 
+// A test name from a case's description: letters and digits, the rest as underscores.
+template <typename Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (char c : std::string(info.param.what))
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
 struct ErrorCase {
   const char* what;
   std::string tail;
-  int line;              // the line of the standard configuration to replace, 0 for none
-  std::string text;      // its new text
-  std::string first;     // the two message lines
+  int line;           // the line of the standard configuration to replace, 0 for none
+  std::string text;   // its new text
+  std::string first;  // the two message lines
   std::string second;
 };
 
-class ConfigurationErrors : public PixtalBoard,
-                            public ::testing::WithParamInterface<ErrorCase> {};
+class ConfigurationErrors : public PixtalBoard, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(ConfigurationErrors, ShowsTheTwoLinesAndEndsWithStatus1) {
   const ErrorCase& c = GetParam();
@@ -88,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "        type.  It must read IBM or ASCII."},
         ErrorCase{"colour style", "PIXTAL.CFG", 7, "VGA",
                   "ERROR: Line 7 of PIXTAL.CFG specifies an incorrect color",
-                  "       specification.  It must read ANSI or PCB."}));
+                  "       specification.  It must read ANSI or PCB."}),
+    case_name<ErrorCase>);
 
 TEST_F(PixtalBoard, MissingDirFileIsNamedUpperCasedAndTrimmedWithThreeBeeps) {
   write_board(standard_config(), {"DIR1", "dir2   ", "DIR3"});
@@ -217,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{"number beyond 16 bits",
                                 {"PIXTALO.CFG", "T", "40000", "32", "S", "IBM", "ANSI", "PICS"}},
                       FaultCase{"ends before line 7", {"PIXTALO.CFG", "T", "1", "32", "S", "IBM"}},
-                      FaultCase{"101 directories", with_dirs(101)}));
+                      FaultCase{"101 directories", with_dirs(101)}),
+    case_name<FaultCase>);
 
 TEST_F(PixtalBoard, AHundredDirectoriesAreAccepted) {
   auto config = with_dirs(100);
