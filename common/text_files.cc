@@ -21,6 +21,23 @@ constexpr std::size_t kReadBlock = 256 * 1024;
 constexpr std::size_t kWriteBuffer = 64 * 1024;
 constexpr std::size_t kCacheBytes = 64 * 1024;
 
+// Writes what is left, then closes; the file is closed even when that last write fails. An error
+// of the close itself (data the system could not store) is a fault too.
+template <typename Flush>
+void close_written(int& fd, const std::string& name, Flush flush) {
+  if (fd < 0) return;
+  try {
+    flush();
+  } catch (const Fault&) {
+    ::close(fd);
+    fd = -1;
+    throw;
+  }
+  int closing = fd;
+  fd = -1;
+  if (::close(closing) != 0 && errno != EINTR) system_fault("cannot write", name);
+}
+
 }  // namespace
 
 // ---- LineReader
@@ -169,17 +186,7 @@ void FileWriter::sync() {
 }
 
 void FileWriter::close() {
-  if (fd_ < 0) return;
-  try {
-    flush();
-  } catch (const Fault&) {
-    ::close(fd_);
-    fd_ = -1;
-    throw;
-  }
-  int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) system_fault("cannot write", name_);
+  close_written(fd_, name_, [this] { flush(); });
 }
 
 // ---- RecordFile
@@ -292,18 +299,9 @@ void RecordFile::flush_writes() {
 
 void RecordFile::close() {
   if (fd_ < 0) return;
-  try {
-    flush_writes();
-  } catch (const Fault&) {
-    ::close(fd_);
-    fd_ = -1;
-    throw;
-  }
-  int fd = fd_;
-  fd_ = -1;
   cache_.clear();
   cache_records_ = 0;
-  if (::close(fd) != 0 && errno != EINTR) system_fault("cannot write", name_);
+  close_written(fd_, name_, [this] { flush_writes(); });
 }
 
 }  // namespace dos

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/current_folder.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -98,16 +99,7 @@ TEST(ColumnValueTest, ReadsDigitColumnsSoundly) {
   }
 }
 
-class CurrentFolder {
- public:
-  explicit CurrentFolder(const std::string& path) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~CurrentFolder() { std::filesystem::current_path(old_); }
-
- private:
-  std::filesystem::path old_;
-};
+using testing_support::CurrentFolder;
 
 std::vector<std::string> lines_of(const std::string& file) {
   std::vector<std::string> lines;

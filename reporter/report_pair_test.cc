@@ -8,22 +8,14 @@
 #include <string>
 
 #include "common/fault.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
 using testing_support::ScratchDir;
 
-class CurrentFolder {
- public:
-  explicit CurrentFolder(const std::string& path) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~CurrentFolder() { std::filesystem::current_path(old_); }
-
- private:
-  std::filesystem::path old_;
-};
+using testing_support::CurrentFolder;
 
 class ReportPairTest : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/fault.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -133,17 +134,7 @@ std::vector<Line> joined(std::vector<Line> first, const std::vector<Line>& secon
   return first;
 }
 
-// Makes the scratch folder current for the test and goes back afterwards.
-class CurrentFolder {
- public:
-  explicit CurrentFolder(const std::string& path) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~CurrentFolder() { std::filesystem::current_path(old_); }
-
- private:
-  std::filesystem::path old_;
-};
+using testing_support::CurrentFolder;
 
 class ReportPhaseTest : public ::testing::Test {
  protected:
