@@ -5,15 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "common/command_options.h"
 #include "common/fault.h"
 #include "common/standard_output.h"
 #include "lister/listing.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> templates(argv + 1, argv + argc);
+  const CommandOptions options = read_command_options(argc, argv);
   StandardOutput out;
   try {
-    int status = run_lister(templates, out);
+    int status = 0;
+    if (options.request == CommandOptions::Request::help) {
+      show_usage(out);
+    } else if (options.request == CommandOptions::Request::version) {
+      out.write("pixlst " + std::string(kProgramVersion) + "\r\n");
+    } else {
+      status = run_lister(options.operands, out);
+    }
     out.flush();
     // A listing that could not be written (a full disk) must not pass for a complete one.
     if (out.error() != 0) {

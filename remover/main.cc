@@ -2,7 +2,9 @@
 // file.
 #include <exception>
 #include <string>
+#include <string_view>
 
+#include "common/command_options.h"
 #include "common/console.h"
 #include "common/fault.h"
 #include "common/fault_line.h"
@@ -10,14 +12,32 @@
 #include "common/keyboard.h"
 #include "remover/remover.h"
 
+namespace {
+
+// The synopsis and the options, then the program's own usage lines.
+std::string usage_text() {
+  std::string text =
+      "usage: pix-off [--] second-config-file\n"
+      "       pix-off --help | --version\n"
+      "  --help     show this text\n"
+      "  --version  show the version\n"
+      "  --         end of the options (for a configuration file named like one)\n";
+  for (std::string_view line : kUsageLines) text.append(line).append("\n");
+  return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const CommandOptions options = read_command_options(argc, argv);
+  if (options.request == CommandOptions::Request::help)
+    return print_to_standard_output("pix-off", usage_text());
+  if (options.request == CommandOptions::Request::version)
+    return print_to_standard_output("pix-off", "pix-off " + std::string(kProgramVersion) + "\n");
+
   install_interrupt_handlers();
   std::unique_ptr<Console> console = Console::on_standard_output();
-  std::string command_tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) command_tail += ' ';
-    command_tail += argv[i];
-  }
+  const std::string command_tail = options.command_tail();
   int status = 0;
   {
     Keyboard keyboard;

@@ -47,10 +47,7 @@ void show_usage(Console& console, std::initializer_list<std::string_view> lines)
 }
 
 void show_no_command_tail(Console& console) {
-  show_usage(console, {"This program uses the 'second' configuration file of PIXTAL.  The second",
-                       "configuration file is the one that contains only the path/filenames of the",
-                       "PCBoard DIR files.  Please pass PIX-OFF the path/filename of the second",
-                       "PIXTAL configuration file. (i.e.  PIX-OFF PIXTALO.CFG)"});
+  show_usage(console, {kUsageLines[0], kUsageLines[1], kUsageLines[2], kUsageLines[3]});
 }
 
 void show_wrong_file(Console& console) {

@@ -11,6 +11,13 @@
 // once the input has ended.
 using KeySource = std::function<int()>;
 
+// The usage lines shown when the command tail names no configuration file.
+inline constexpr std::string_view kUsageLines[] = {
+    "This program uses the 'second' configuration file of PIXTAL.  The second",
+    "configuration file is the one that contains only the path/filenames of the",
+    "PCBoard DIR files.  Please pass PIX-OFF the path/filename of the second",
+    "PIXTAL configuration file. (i.e.  PIX-OFF PIXTALO.CFG)"};
+
 // The work file: each DIR file under this name while it is being rebuilt.
 inline constexpr std::string_view kWorkFile = "tempfile.$$$";
 

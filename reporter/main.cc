@@ -3,7 +3,9 @@
 #include <ctime>
 #include <exception>
 #include <string>
+#include <string_view>
 
+#include "common/command_options.h"
 #include "common/console.h"
 #include "common/fault.h"
 #include "common/fault_line.h"
@@ -12,6 +14,16 @@
 #include "reporter/run_sequence.h"
 
 namespace {
+
+constexpr std::string_view kUsage =
+    "usage: pixtal [--] config-file\n"
+    "       pixtal --help | --version\n"
+    "Picture Size Reporter for PCBoard 14.X: writes each GIF's resolution into the DIR\n"
+    "files that list it, and the reports PIXTAL and PIXTALG.\n"
+    "  config-file  the first configuration file, such as PIXTAL.CFG\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n"
+    "  --           end of the options (for a configuration file named like one)\n";
 
 // Reproducible reports: a SOURCE_DATE_EPOCH in the environment fixes the clock of the headings.
 void fix_clock_from_environment(RunState& state) {
@@ -26,6 +38,12 @@ void fix_clock_from_environment(RunState& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const CommandOptions options = read_command_options(argc, argv);
+  if (options.request == CommandOptions::Request::help)
+    return print_to_standard_output("pixtal", kUsage);
+  if (options.request == CommandOptions::Request::version)
+    return print_to_standard_output("pixtal", "pixtal " + std::string(kProgramVersion) + "\n");
+
   install_interrupt_handlers();
   auto console = Console::on_standard_output();
   RunState state(*console);
@@ -33,15 +51,9 @@ int main(int argc, char** argv) {
   if (state.lister_program.empty()) state.lister_program = "pixlst";
   fix_clock_from_environment(state);
 
-  std::string command_tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) command_tail += ' ';
-    command_tail += argv[i];
-  }
-
   int status = kFaultExitStatus;
   try {
-    status = run_pixtal(state, command_tail);
+    status = run_pixtal(state, options.command_tail());
   } catch (const Fault& f) {
     show_fault(*console, "pixtal", f.what());
   } catch (const std::exception& e) {

@@ -1,17 +1,14 @@
 // The sample board of examples/ run as a sysop runs it: pixtal's transcript and every file it
 // writes, a second run that leaves the DIR files alone, then pix-off; each compared byte for byte
 // with the files in tests/expected/sample-board. PIXTAL_WRITE_EXPECTED=1 writes them instead.
-#include <fcntl.h>
+#include "tests/support/sample_board.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iomanip>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,10 +17,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::copy_sample_board;
 using testing_support::executable;
 using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
+using testing_support::source_path;
 
 // 06-01-1990 06:00:00 UTC, the clock of the report headings.
 const std::vector<std::string> kEnvironment = {"SOURCE_DATE_EPOCH=644220000", "TZ=UTC", "LC_ALL=C"};
@@ -33,10 +32,6 @@ const std::vector<std::pair<std::string, std::string>> kDirFiles = {{"pcb/dir/DI
                                                                     {"pcb/dir/DIR2", "DIR2"},
                                                                     {"pcb/dir/DIR3", "DIR3"},
                                                                     {"pcb/dir/DIR4", "DIR4"}};
-
-std::string source_path(const std::string& relative) {
-  return std::string(PIXTAL_SOURCE_DIR) + "/" + relative;
-}
 
 std::string expected_path(const std::string& name) {
   return source_path("tests/expected/sample-board/" + name);
@@ -55,26 +50,6 @@ void expect_file(const std::string& name, const std::string& actual) {
     return;
   }
   EXPECT_EQ(actual, read_file(expected_path(name))) << "differs from expected " << name;
-}
-
-// Gives every picture the upload date of examples/picture-dates, read as UTC.
-void set_picture_dates(const ScratchDir& board) {
-  std::ifstream dates(source_path("examples/picture-dates"));
-  ASSERT_TRUE(dates) << "cannot read examples/picture-dates";
-  std::string line;
-  int count = 0;
-  while (std::getline(dates, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string name;
-    std::tm when{};
-    fields >> name >> std::get_time(&when, "%Y-%m-%d %H:%M:%S");
-    ASSERT_FALSE(fields.fail()) << "bad line in examples/picture-dates: " << line;
-    timespec times[2] = {{timegm(&when), 0}, {timegm(&when), 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, board.at(name).c_str(), times, 0), 0) << name;
-    ++count;
-  }
-  ASSERT_GT(count, 0);
 }
 
 std::set<std::string> names_in(const std::string& folder) {
@@ -97,10 +72,7 @@ FileIdentity identity(const std::string& path) {
 
 class SampleBoard : public testing::Test {
  protected:
-  void SetUp() override {
-    fs::copy(source_path("examples/board"), board_.path(), fs::copy_options::recursive);
-    set_picture_dates(board_);
-  }
+  void SetUp() override { copy_sample_board(board_); }
 
   RunResult pixtal() {
     return testing_support::run(executable("pixtal"), {"PIXTAL.CFG"}, board_.path(), {},
