@@ -109,6 +109,30 @@ TEST(PixOff, TranscriptOfARun) {
   EXPECT_EQ(result.errors, "");
 }
 
+// The names are read as pixtal reads them: trailing blanks (a Windows editor leaves them) and a
+// byte-order mark at the start of the file are no part of a name.
+TEST(PixOff, NamesAreReadAsPixtalReadsThem) {
+  const char* const lists[] = {
+      "DIR1   \r\ndir2 \r\n",
+      "\xEF\xBB\xBF"
+      "DIR1\r\nDIR2\r\n",
+      "\xEF\xBB\xBF"
+      "dir1  \r\n\r\n   \r\nDIR2\t\r\n",
+  };
+  for (const char* list : lists) {
+    ScratchDir scratch;
+    write_board(scratch);
+    scratch.write("PIXTALO.CFG", list);
+    if (std::string(list).find('\t') != std::string::npos)
+      std::filesystem::rename(scratch.at("DIR2"), scratch.at("DIR2\t"));
+    RunResult result = pix_off(scratch, "yy");
+    EXPECT_EQ(result.status, 0) << list << result.output;
+    EXPECT_THAT(result.output, HasSubstr("\nRenaming DIR1 to TEMPFILE.$$$\nProcessing DIR1:\n"));
+    EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned()) << list;
+    EXPECT_FALSE(scratch.exists("tempfile.$$$"));
+  }
+}
+
 TEST(PixOff, UsageEndsWithStatusOne) {
   ScratchDir scratch;
   write_board(scratch);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/byte_order_mark.h"
 #include "common/dos_files.h"
 #include "common/fault.h"
 #include "common/keyboard.h"
@@ -31,6 +32,14 @@ std::string_view trim_blanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A DIR file name as pixtal reads it: upper-cased, trailing blanks dropped (an editor leaves them),
+// leading blanks kept, a byte-order mark at the start of the file skipped.
+std::string dir_file_name(std::string_view line, std::int64_t line_number) {
+  if (line_number == 1) line = without_byte_order_mark(line);
+  std::size_t end = line.find_last_not_of(' ');
+  return upper_case(line.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
 void print_lines(Console& console, std::initializer_list<std::string_view> lines) {
@@ -212,9 +221,10 @@ int remove_resolutions(Console& console, const KeySource& keys, std::string_view
   config.open_or_fault(config_name, true);
   std::string line;
   while (config.read_line(line)) {
+    std::string name = dir_file_name(line, config.line_number());
     // A blank line names no DIR file; skipping it lets the names below it be done too.
-    if (trim_blanks(line).empty()) continue;
-    strip_dir_file(console, upper_case(line));
+    if (name.empty()) continue;
+    strip_dir_file(console, name);
   }
   config.close();
   return 0;

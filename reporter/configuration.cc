@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/byte_order_mark.h"
 #include "common/dos_files.h"
 #include "common/dos_names.h"
 #include "common/fault.h"
@@ -30,12 +31,14 @@ class SettingsReader {
     }
     std::string line;
     if (!reader_.read_line(line)) fault(name_ + " ends before line 7 has been read");
+    if (reader_.line_number() == 1) line = without_byte_order_mark(line);
     return line;
   }
 
   // Leading blanks skipped; the field runs to a blank, a comma or the line end; blanks after it
-  // skipped, then one comma or the line end taken with it.
-  int numeric_field() {
+  // skipped, then one comma or the line end taken with it. Nothing when the field holds no number
+  // (empty, or text that does not begin with one).
+  std::optional<int> numeric_field() {
     std::string line = whole_line();
     std::size_t i = line.find_first_not_of(' ');
     if (i == std::string::npos) i = line.size();
@@ -54,8 +57,8 @@ class SettingsReader {
   std::int64_t line_number() const { return reader_.line_number(); }
 
  private:
-  // Text that does not begin with a number gives 0; a value beyond 16 bits is a fault.
-  int to_whole_number(const std::string& field) {
+  // Nothing for text that does not begin with a number; a value beyond 16 bits is a fault.
+  std::optional<int> to_whole_number(const std::string& field) {
     std::size_t i = 0;
     bool negative = false;
     if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
@@ -72,7 +75,7 @@ class SettingsReader {
         digits = true;
       }
     }
-    if (!digits) return 0;
+    if (!digits) return std::nullopt;
     if (negative) value = -value;
     value = std::nearbyint(value);  // halves to the even neighbour
     if (value < -32768 || value > 32767)
@@ -86,29 +89,32 @@ class SettingsReader {
   std::optional<std::string> rest_;
 };
 
+// Lines 3 and 4 as read: nothing where the field held no number.
+struct NumericLines {
+  std::optional<int> report_selection;
+  std::optional<int> bar_column;
+};
+
 void read_gif_dirs(RunState& state, SettingsReader& reader) {
   ListSlots& list = state.list;
   list.reset_count();
   while (reader.lines_left()) {
     std::string line = reader.whole_line();
     if (trim(line).empty()) break;
-    if (list.list_count() == ListSlots::kSlots)
-      fault(state.settings.config_name + ", line " + std::to_string(reader.line_number()) +
-            ": more than 100 GIF directories");
     list.count_up();
     list.slot(list.list_count()) = dos::upper_case(line);
   }
 }
 
+// A name with a wildcard is a pattern, not a file: it would pass a directory search.
+bool names_a_file(std::string_view name) {
+  return !dos::has_wildcards(name) && dos::file_exists(name);
+}
+
 // Every DIR file named before the first empty line must exist.
 void check_dir_files(RunState& state) {
-  dos::LineReader reader;
-  reader.open_or_fault(state.settings.dir_list_name);
-  std::string line;
-  while (reader.read_line(line)) {
-    std::string name = dos::upper_case(trim_right(line));
-    if (name.empty()) break;
-    if (!dos::file_exists(name)) {
+  for (const std::string& name : read_dir_names(state.settings.dir_list_name)) {
+    if (!names_a_file(name)) {
       state.console.bell();
       state.console.new_line();
       state.console.bell();
@@ -118,12 +124,24 @@ void check_dir_files(RunState& state) {
   }
 }
 
-void check_settings(RunState& state) {
+[[noreturn]] void report_selection_error(RunState& state) {
+  fatal_error(state, "ERROR: You have an invalid report selection in line 3 of your first",
+              "       configuration file.  It must be a number from -31 to 31.");
+}
+
+bool is_report_selection(int selection) {
+  return selection >= -31 && selection <= 31;
+}
+
+void check_settings(RunState& state, const NumericLines& numbers) {
   const RunSettings& s = state.settings;
   if (state.list.list_count() == 0)
     fatal_error(state, "ERROR: Either you did not specify any GIF directories or Line 8 of",
                 "       " + s.config_name + " contains only spaces or is blank.");
-  if (s.bar_column < 1 || s.bar_column > 49)
+  // A line 3 without a number (a letter O typed for a zero) would silently mean no reports.
+  if (!numbers.report_selection || !is_report_selection(s.report_selection))
+    report_selection_error(state);
+  if (!numbers.bar_column || s.bar_column < 1 || s.bar_column > 49)
     fatal_error(state, "ERROR: Line 4 of " + s.config_name + " specifies a '|' placement location",
                 "       that is not in the range from 1-49.  Please correct and retry.");
   if (s.line_style != "IBM" && s.line_style != "ASCII")
@@ -138,22 +156,26 @@ void check_settings(RunState& state) {
 
 void read_configuration(RunState& state) {
   RunSettings& s = state.settings;
+  NumericLines numbers;
   state.console.print("Attempting to access " + s.config_name + ":");
   {
     SettingsReader reader(s.config_name);
     s.dir_list_name = reader.whole_line();
     s.report_title = reader.whole_line();
-    s.report_selection = reader.numeric_field();
-    s.bar_column = reader.numeric_field();
+    numbers.report_selection = reader.numeric_field();
+    numbers.bar_column = reader.numeric_field();
+    s.report_selection = numbers.report_selection.value_or(0);
+    s.bar_column = numbers.bar_column.value_or(0);
     s.report_subtitle = reader.whole_line();
     s.line_style = reader.whole_line();
     s.colour_style = reader.whole_line();
-    s.dir_list_name = dos::upper_case(s.dir_list_name);
+    // Line 1 is a name like the folder and DIR names: its trailing blanks are not part of it.
+    s.dir_list_name = dos::upper_case(trim_right(s.dir_list_name));
     s.line_style = dos::upper_case(trim(s.line_style));
     s.colour_style = dos::upper_case(trim(s.colour_style));
     read_gif_dirs(state, reader);
   }
-  if (!dos::file_exists(s.dir_list_name))
+  if (!names_a_file(s.dir_list_name))
     fatal_error(state,
                 "ERROR: " + s.config_name + ", line 1, references the second configuration file",
                 "       " + s.dir_list_name + ", which does not exist in the current directory!");
@@ -162,13 +184,26 @@ void read_configuration(RunState& state) {
   s.report_subtitle = trim(s.report_subtitle);
   move_to_status_column(state.console);
   state.console.print_line("DONE");
-  check_settings(state);
+  check_settings(state, numbers);
+}
+
+std::vector<std::string> read_dir_names(const std::string& list_name) {
+  dos::LineReader reader;
+  reader.open_or_fault(list_name);
+  std::vector<std::string> names;
+  std::string line;
+  while (reader.read_line(line)) {
+    std::string_view text = line;
+    if (reader.line_number() == 1) text = without_byte_order_mark(text);
+    std::string name = dos::upper_case(trim_right(text));
+    if (name.empty()) break;
+    names.push_back(std::move(name));
+  }
+  return names;
 }
 
 void check_report_selection(RunState& state) {
   int& selection = state.settings.report_selection;
-  if (selection < -31 || selection > 31)
-    fatal_error(state, "ERROR: You have an invalid report selection in line 3 of your first",
-                "       configuration file.  It must be a number from -31 to 31.");
+  if (!is_report_selection(selection)) report_selection_error(state);
   if (selection == -16) selection = 16;
 }

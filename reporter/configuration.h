@@ -2,11 +2,19 @@
 // (the DIR files). Every check ends the run through fatal_error with its own message.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "reporter/run_state.h"
 
-// Reads and checks the first configuration file and checks the DIR files of the second one.
+// Reads and checks the first configuration file and checks the DIR files of the second one. The
+// report selection is checked here with the other settings, before anything is changed.
 void read_configuration(RunState& state);
 // The report selection must lie from -31 to 31; -16 becomes 16.
 void check_report_selection(RunState& state);
 
-
+// The DIR file names of the second configuration file, as both of its readings take them: up to
+// the first line that is empty once its trailing blanks are removed, each name without its
+// trailing blanks and upper-cased, a byte-order mark at the start of the file skipped. A file that
+// cannot be opened is a Fault.
+std::vector<std::string> read_dir_names(const std::string& list_name);

@@ -8,6 +8,7 @@
 #include "common/fault.h"
 #include "reporter/pixtal_board.h"
 #include "reporter/text_format.h"
+#include "tests/support/gif_files.h"
 
 namespace {
 
@@ -51,6 +52,10 @@ TEST_P(ConfigurationErrors, ShowsTheTwoLinesAndEndsWithStatus1) {
 }
 
 const std::string kCannot = "       Please correct and retry.";
+const std::string kSelection =
+    "ERROR: You have an invalid report selection in line 3 of your first";
+const std::string kSelectionRange =
+    "       configuration file.  It must be a number from -31 to 31.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfigurationErrors,
@@ -75,6 +80,22 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"missing second file", "pixtal.cfg", 1, "nothere.cfg",
                   "ERROR: PIXTAL.CFG, line 1, references the second configuration file",
                   "       NOTHERE.CFG, which does not exist in the current directory!"},
+        ErrorCase{"second file named by a wildcard", "pixtal.cfg", 1, "pixtal?.cfg  ",
+                  "ERROR: PIXTAL.CFG, line 1, references the second configuration file",
+                  "       PIXTAL?.CFG, which does not exist in the current directory!"},
+        ErrorCase{"second file named by a star", "pixtal.cfg", 1, "*.CFG",
+                  "ERROR: PIXTAL.CFG, line 1, references the second configuration file",
+                  "       *.CFG, which does not exist in the current directory!"},
+        ErrorCase{"report selection 32", "PIXTAL.CFG", 3, "32", kSelection, kSelectionRange},
+        ErrorCase{"report selection -32", "PIXTAL.CFG", 3, "-32", kSelection, kSelectionRange},
+        ErrorCase{"report selection a letter O and a 2", "PIXTAL.CFG", 3, "O2", kSelection,
+                  kSelectionRange},
+        ErrorCase{"report selection a word", "PIXTAL.CFG", 3, "none", kSelection, kSelectionRange},
+        ErrorCase{"report selection empty", "PIXTAL.CFG", 3, "", kSelection, kSelectionRange},
+        ErrorCase{"report selection a sign only", "PIXTAL.CFG", 3, " - ", kSelection,
+                  kSelectionRange},
+        ErrorCase{"report selection out of range with other faults after it", "PIXTAL.CFG", 3,
+                  "-40", kSelection, kSelectionRange},
         ErrorCase{"line 8 empty", " pixtal.cfg ", 8, "",
                   "ERROR: Either you did not specify any GIF directories or Line 8 of",
                   "       PIXTAL.CFG contains only spaces or is blank."},
@@ -168,37 +189,81 @@ TEST_F(PixtalBoard, NumericFieldsSeparatedByABlank) {
   EXPECT_EQ(state->settings.report_subtitle, "Sub");
 }
 
-TEST_F(PixtalBoard, EmptyLine3IsStyle0AndTextIsZero) {
-  auto config = standard_config();
-  config[2] = "";
-  write_board(config);
-  EXPECT_EQ(run("PIXTAL.CFG"), 0);
-  EXPECT_EQ(state->settings.report_selection, 0);
-
-  config[2] = "many";
-  write_board(config);
-  EXPECT_EQ(run("PIXTAL.CFG"), 0);
-  EXPECT_EQ(state->settings.report_selection, 0);
+TEST_F(PixtalBoard, Line3BeginningWithANumberIsRead) {
+  const std::pair<const char*, int> cases[] = {{"31", 31}, {"-31", -31}, {"0", 0},  {" 2x", 2},
+                                               {"+7", 7},  {"1.6", 2},   {"-0", 0}, {"-16", 16}};
+  for (const auto& [text, selection] : cases) {
+    auto config = standard_config();
+    config[2] = text;
+    write_board(config);
+    EXPECT_EQ(run("PIXTAL.CFG"), 0) << text;
+    EXPECT_EQ(state->settings.report_selection, selection) << text;
+  }
 }
 
-TEST_F(PixtalBoard, ReportSelectionIsCheckedAfterTheDirPhase) {
-  for (const char* accepted : {"31", "-31"}) {
+// The report selection is checked with the other settings, so a refused one changes nothing:
+// no scan runs and the DIR files and lists stay as they are.
+TEST_F(PixtalBoard, ReportSelectionIsCheckedBeforeTheScan) {
+  auto config = standard_config();
+  config[2] = "32";
+  write_board(config);
+  dir.write("DIR1", "PIC.GIF       1000  05-01-93  A picture\r\n");
+  dir.write("PICS/PIC.GIF", testing_support::gif_bytes(640, 480, 0xF7, 1000));
+  EXPECT_EQ(run("PIXTAL.CFG"), 1);
+  EXPECT_NE(row_of("ERROR: You have an invalid report selection in line 3 of your first"), 0);
+  EXPECT_EQ(row_of("Analyzing GIF directory PICS:"), 0);
+  EXPECT_EQ(dir.read("DIR1"), "PIC.GIF       1000  05-01-93  A picture\r\n");
+}
+
+TEST_F(PixtalBoard, ReportSelectionComesAfterTheFolderListAndBeforeTheBarColumn) {
+  auto config = standard_config();
+  config[2] = "O2";
+  config[3] = "0";
+  write_board(config);
+  EXPECT_EQ(run("PIXTAL.CFG"), 1);
+  EXPECT_NE(row_of("ERROR: You have an invalid report selection in line 3 of your first"), 0);
+  EXPECT_EQ(row_of("ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location"), 0);
+
+  config[7] = "";
+  write_board(config);
+  EXPECT_EQ(run("PIXTAL.CFG"), 1);
+  EXPECT_NE(row_of("ERROR: Either you did not specify any GIF directories or Line 8 of"), 0);
+  EXPECT_EQ(row_of("ERROR: You have an invalid report selection in line 3 of your first"), 0);
+}
+
+// Line 1 is a name as the folder and DIR names are: trailing blanks do not count, leading ones
+// do, and a byte-order mark that an editor put at the start of the file is no part of it.
+TEST_F(PixtalBoard, Line1IsReadAsTheOtherNames) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"pixtalo.cfg   ", "PIXTALO.CFG"},
+      {"\xEF\xBB\xBFPIXTALO.CFG", "PIXTALO.CFG"},
+      {"\xEF\xBB\xBF pixtalo.cfg ", " PIXTALO.CFG"},
+  };
+  for (const auto& [line, name] : cases) {
     auto config = standard_config();
-    config[2] = accepted;
+    config[0] = line;
     write_board(config);
-    EXPECT_EQ(run("PIXTAL.CFG"), 0) << accepted;
+    dir.write(" PIXTALO.CFG", "DIR1\r\n");
+    EXPECT_EQ(run("PIXTAL.CFG"), 0) << line;
+    EXPECT_EQ(state->settings.dir_list_name, name) << line;
   }
-  for (const char* refused : {"32", "-32"}) {
-    auto config = standard_config();
-    config[2] = refused;
-    write_board(config);
-    EXPECT_EQ(run("PIXTAL.CFG"), 1) << refused;
-    int row = row_of("ERROR: You have an invalid report selection in line 3 of your first");
-    ASSERT_NE(row, 0) << refused;
-    EXPECT_NE(console.screen().row_text(row + 1).find("-31 to 31"), std::string::npos);
-    // The scan ran first: its note stands above the message.
-    int note = row_of("NOTE: No valid GIF files were found in any of the specified directories!");
-    EXPECT_TRUE(note != 0 && note < row) << refused;
+}
+
+TEST_F(PixtalBoard, ByteOrderMarkOfTheDirListIsSkipped) {
+  write_board(standard_config(), {"\xEF\xBB\xBF"
+                                  "dir1  ",
+                                  "DIR2"});
+  dir.write("DIR2", "");
+  EXPECT_EQ(run("PIXTAL.CFG"), 0);
+}
+
+TEST_F(PixtalBoard, DirListNameWithAWildcardDoesNotExist) {
+  for (const std::string& pattern : {"DIR*", "DIR?", "*.*"}) {
+    write_board(standard_config(), {"DIR1", pattern});
+    const int bells = console.bells();
+    EXPECT_EQ(run("PIXTAL.CFG"), 1) << pattern;
+    EXPECT_NE(row_of("ERROR: You specified the PCB DIR file " + pattern), 0) << pattern;
+    EXPECT_EQ(console.bells() - bells, 3) << pattern;
   }
 }
 
@@ -227,16 +292,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ConfigurationFaults,
     ::testing::Values(FaultCase{"number beyond 16 bits",
                                 {"PIXTALO.CFG", "T", "40000", "32", "S", "IBM", "ANSI", "PICS"}},
-                      FaultCase{"ends before line 7", {"PIXTALO.CFG", "T", "1", "32", "S", "IBM"}},
-                      FaultCase{"101 directories", with_dirs(101)}),
+                      FaultCase{"ends before line 7", {"PIXTALO.CFG", "T", "1", "32", "S", "IBM"}}),
     case_name<FaultCase>);
 
-TEST_F(PixtalBoard, AHundredDirectoriesAreAccepted) {
-  auto config = with_dirs(100);
+// A board may list far more than 100 folders; the list ends only at an empty line.
+TEST_F(PixtalBoard, ManyDirectoriesAreAccepted) {
+  auto config = with_dirs(602);
   config.push_back("");
+  config.push_back("IGNORED");
   write_board(config);
   EXPECT_EQ(run("PIXTAL.CFG"), 0);
-  EXPECT_EQ(state->list.list_count(), 100);
+  EXPECT_EQ(state->list.list_count(), 602);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common/fault.h"
 #include "common/file_rewrite.h"
 #include "common/text_files.h"
+#include "reporter/configuration.h"
 #include "reporter/dir_work_file.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
@@ -192,20 +193,11 @@ void read_dir_list(RunState& state) {
   console.new_line();
   console.print("Processing configuration file " + list_name + ":");
 
-  dos::LineReader list_file;
-  list_file.open_or_fault(list_name);
   state.list.reset_count();
-  std::string line;
-  while (list_file.read_line(line)) {
-    if (trim_right(line).empty()) break;
-    if (state.list.list_count() == ListSlots::kSlots) {
-      fault(list_name + ", line " + std::to_string(list_file.line_number()) +
-            ": more than 100 DIR files");
-    }
+  for (std::string& name : read_dir_names(list_name)) {
     state.list.count_up();
-    state.list.slot(state.list.list_count()) = dos::upper_case(line);
+    state.list.slot(state.list.list_count()) = std::move(name);
   }
-  list_file.close();
   move_to_status_column(console);
   console.print_line("DONE");
 }

@@ -237,9 +237,13 @@ TEST(ReadDirList, FillsTheSlotsUpToTheFirstBlankLine) {
     std::string list;
     std::vector<std::string> names;
   } cases[] = {
-      {"names upper-cased, blanks kept",
+      {"names upper-cased, leading blanks kept, trailing ones dropped",
        "dir1\r\n  c:\\pcb\\dir2  \r\nDir3",
-       {"DIR1", "  C:\\PCB\\DIR2  ", "DIR3"}},
+       {"DIR1", "  C:\\PCB\\DIR2", "DIR3"}},
+      {"a byte-order mark at the start skipped",
+       "\xEF\xBB\xBF"
+       "dir1\r\ndir2\r\n",
+       {"DIR1", "DIR2"}},
       {"LF line ends", "dir1\ndir2\n", {"DIR1", "DIR2"}},
       {"a blank line ends the list", "DIR1\r\n \r\nDIR2\r\n", {"DIR1"}},
       {"an empty first line", "\r\nDIR1\r\n", {}},
@@ -264,23 +268,15 @@ TEST(ReadDirList, FillsTheSlotsUpToTheFirstBlankLine) {
   }
 }
 
-TEST(ReadDirList, OneHundredNamesAreTheLimit) {
+// The corpus CD alone has 602 DIR files: no count of names stops the run.
+TEST(ReadDirList, AnyNumberOfNamesIsTaken) {
   Board board;
   std::vector<std::string> names;
-  for (int k = 1; k <= 100; ++k) names.push_back("DIR" + std::to_string(k));
-  board.write("DIRS.LST", crlf_lines(names) + "\r\nDIR101\r\n");
+  for (int k = 1; k <= 602; ++k) names.push_back("DIR" + std::to_string(k));
+  board.write("DIRS.LST", crlf_lines(names) + "\r\nDIR603\r\n");
   read_dir_list(board.state);
-  EXPECT_EQ(board.state.list.list_count(), 100);
-  EXPECT_EQ(board.state.list.slot(100), "DIR100");
-
-  names.push_back("DIR101");
-  board.write("DIRS.LST", crlf_lines(names));
-  try {
-    read_dir_list(board.state);
-    FAIL() << "a 101st name was taken";
-  } catch (const Fault& fault) {
-    EXPECT_STREQ(fault.what(), "DIRS.LST, line 101: more than 100 DIR files");
-  }
+  EXPECT_EQ(board.state.list.list_count(), 602);
+  EXPECT_EQ(board.state.list.slot(602), "DIR602");
 }
 
 // Every limit of the work file is found while the DIR file is copied, so the DIR file stays.

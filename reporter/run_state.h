@@ -2,11 +2,11 @@
 // the counts and flags of the scan, the colour codes, the picture table and the console.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/console.h"
 #include "reporter/colour_codes.h"
@@ -24,21 +24,22 @@ struct RunSettings {
   // gif_dirs are list slots 1 to list_count while the scan runs.
 };
 
-// 100 text slots numbered 1 to 100 and the count of slots in use.
+// Text slots numbered from 1 and the count of slots in use: as many as a list needs (a board may
+// have hundreds of DIR files).
 class ListSlots {
  public:
-  static constexpr int kSlots = 100;
   void reset_count() { list_count_ = 0; }
-  void count_up() { ++list_count_; }
+  // Adds 1 to the count; the slot it reaches is made when it is new.
+  void count_up();
   void count_down() { --list_count_; }
   int list_count() const { return list_count_; }
-  // Slot n; a slot number outside 1 to 100 is a Fault.
+  // Slot n; a slot number outside 1 to the slots made so far is a Fault.
   std::string& slot(int n);
   // Empties slots 1 to list_count.
   void empty_slots();
 
  private:
-  std::array<std::string, kSlots> slots_;
+  std::vector<std::string> slots_;
   int list_count_ = 0;
 };
 

@@ -503,7 +503,10 @@ std::string garbage(std::size_t size) {
 void add_folders(const std::string& folder, int count) {
   std::vector<std::string> config = {"PIXTALO.CFG", "Pictures", "0",    "32",
                                      "Sub",         "IBM",      "ANSI", "PICS"};
-  for (int k = 2; k <= count; ++k) config.push_back("MORE" + std::to_string(k));
+  for (int k = 2; k <= count; ++k) {
+    config.push_back("MORE" + std::to_string(k));
+    fs::create_directories(folder + "/" + config.back());
+  }
   write_file(folder + "/PIXTAL.CFG", crlf_lines(config));
 }
 
@@ -534,8 +537,8 @@ const BadInput kBadInputs[] = {
      "cannot rename", true},
     {"100 folders", [](const std::string& f) { add_folders(f, 100); }, "pixtal", 0,
      "Analyzing GIF directory MORE100:", false},
-    {"101 folders", [](const std::string& f) { add_folders(f, 101); }, "pixtal", 255,
-     "PIXTAL.CFG, line 108: more than 100 GIF directories", true},
+    {"101 folders", [](const std::string& f) { add_folders(f, 101); }, "pixtal", 0,
+     "Analyzing GIF directory MORE101:", false},
     {"101 DIR files",
      [](const std::string& f) {
        std::vector<std::string> names;
@@ -545,7 +548,7 @@ const BadInput kBadInputs[] = {
        }
        write_file(f + "/PIXTALO.CFG", crlf_lines(names));
      },
-     "pixtal", 255, "PIXTALO.CFG, line 101: more than 100 DIR files", true},
+     "pixtal", 0, "DIR file DIR101 was empty.", false},
     {"a DIR file of 32,767 lines",
      [](const std::string& f) { write_file(f + "/DIR1", dir_file_of_lines(32767)); }, "pixtal", 0,
      "Adding resolutions to DIR1", false},

@@ -29,7 +29,8 @@ std::vector<std::string> transcript_lines(const std::string& output) {
 }
 
 // True when the two lines stand one after the other in the transcript (trailing blanks aside).
-bool has_consecutive(const std::string& output, const std::string& first, const std::string& second) {
+bool has_consecutive(const std::string& output, const std::string& first,
+                     const std::string& second) {
   auto strip = [](std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -58,8 +59,8 @@ struct Case {
   std::string first, second;
 };
 
-const std::vector<std::string> kGood = {"PIXTALO.CFG", "Title", "1", "32", "Sub", "IBM", "ANSI",
-                                        "PICS"};
+const std::vector<std::string> kGood = {"PIXTALO.CFG", "Title", "1",    "32",
+                                        "Sub",         "IBM",   "ANSI", "PICS"};
 
 std::vector<std::string> with(std::size_t line, const std::string& text) {
   auto config = kGood;
@@ -69,25 +70,56 @@ std::vector<std::string> with(std::size_t line, const std::string& text) {
 
 TEST(PixtalCommand, ErrorsShowTheirTwoLinesAndExitWith1) {
   const Case cases[] = {
-      {"no tail", {}, kGood,
+      {"no tail",
+       {},
+       kGood,
        "Error:  You MUST pass PIXTAL a configuration file at runtime!  Please consult",
        "        your PIXTAL documentation. "},
-      {"too long", {"longname9"}, kGood, "ERROR: Configuration filename LONGNAME9 is too long!",
+      {"too long",
+       {"longname9"},
+       kGood,
+       "ERROR: Configuration filename LONGNAME9 is too long!",
        "       Please correct and retry."},
-      {"invalid", {".cfg"}, kGood, "Error: .CFG is an invalid filename!  Please correct and retry.",
+      {"invalid",
+       {".cfg"},
+       kGood,
+       "Error: .CFG is an invalid filename!  Please correct and retry.",
        ""},
-      {"missing", {"other.cfg"}, kGood,
+      {"missing",
+       {"other.cfg"},
+       kGood,
        "ERROR: Configuration file OTHER.CFG does not exist in current directory.",
        "       Please correct and retry."},
-      {"second file", {"pixtal.cfg"}, with(1, "none.cfg"),
+      {"second file",
+       {"pixtal.cfg"},
+       with(1, "none.cfg"),
        "ERROR: PIXTAL.CFG, line 1, references the second configuration file",
        "       NONE.CFG, which does not exist in the current directory!"},
-      {"bar column", {"PIXTAL.CFG"}, with(4, "50"),
+      {"bar column",
+       {"PIXTAL.CFG"},
+       with(4, "50"),
        "ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location",
        "       that is not in the range from 1-49.  Please correct and retry."},
-      {"report style", {"PIXTAL.CFG"}, with(3, "32"),
+      {"report style",
+       {"PIXTAL.CFG"},
+       with(3, "32"),
        "ERROR: You have an invalid report selection in line 3 of your first",
        "       configuration file.  It must be a number from -31 to 31."},
+      {"report style typed with a letter O",
+       {"PIXTAL.CFG"},
+       with(3, "O2"),
+       "ERROR: You have an invalid report selection in line 3 of your first",
+       "       configuration file.  It must be a number from -31 to 31."},
+      {"bar column without a digit",
+       {"PIXTAL.CFG"},
+       with(4, "thirty"),
+       "ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location",
+       "       that is not in the range from 1-49.  Please correct and retry."},
+      {"second file named by a wildcard",
+       {"PIXTAL.CFG"},
+       with(1, "PIXTAL*.CFG"),
+       "ERROR: PIXTAL.CFG, line 1, references the second configuration file",
+       "       PIXTAL*.CFG, which does not exist in the current directory!"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
@@ -96,6 +128,57 @@ TEST(PixtalCommand, ErrorsShowTheirTwoLinesAndExitWith1) {
     EXPECT_EQ(r.status, 1) << c.what;
     EXPECT_TRUE(has_consecutive(r.output, c.first, c.second)) << c.what << "\n" << r.output;
   }
+}
+
+// A refused setting is found before anything is changed: the DIR file keeps its bytes and the
+// lists of the last run stay.
+TEST(PixtalCommand, SettingsAreCheckedBeforeAnythingChanges) {
+  for (const std::string& selection : {"32", "-40", "O2", ""}) {
+    ScratchDir dir;
+    write_board(dir, with(3, selection));
+    dir.write("PICS/PIC.GIF", gif_bytes(640, 480, 0xF7, 123456));
+    dir.write("PIXTAL.BAD", "OLD      GIF\r\n");
+    const std::string before = dir.read("DIR1");
+    RunResult r = pixtal(dir, {"PIXTAL.CFG"});
+    EXPECT_EQ(r.status, 1) << selection;
+    EXPECT_TRUE(has_consecutive(
+        r.output, "ERROR: You have an invalid report selection in line 3 of your first",
+        "       configuration file.  It must be a number from -31 to 31."))
+        << selection << "\n"
+        << r.output;
+    EXPECT_EQ(r.output.find("Analyzing GIF directory"), std::string::npos) << selection;
+    EXPECT_EQ(dir.read("DIR1"), before) << selection;
+    EXPECT_EQ(dir.read("PIXTAL.BAD"), "OLD      GIF\r\n") << selection;
+  }
+}
+
+TEST(PixtalCommand, DirListNameWithAWildcardIsNoFileName) {
+  ScratchDir dir;
+  write_board(dir, kGood);
+  dir.write("PIXTALO.CFG", crlf_lines({"DIR1", "DIR*"}));
+  RunResult r = pixtal(dir, {"PIXTAL.CFG"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(
+      has_consecutive(r.output, "ERROR: You specified the PCB DIR file DIR*",
+                      "       in the 2nd configuration file, but that DIR file does not exist."))
+      << r.output;
+  EXPECT_EQ(r.output.find("Analyzing GIF directory"), std::string::npos);
+}
+
+// Names as an editor may leave them: blanks after line 1 and after a DIR name, and a UTF-8
+// byte-order mark at the start of either configuration file.
+TEST(PixtalCommand, NamesWithTrailingBlanksAndAByteOrderMarkAreFound) {
+  ScratchDir dir;
+  write_board(dir, with(1, "\xEF\xBB\xBFpixtalo.cfg  "));
+  dir.write("PIXTALO.CFG",
+            "\xEF\xBB\xBF"
+            "DIR1   \r\n");
+  dir.write("DIR1", crlf_lines({"PIC.GIF        123456  05-26-90  A picture of the harbour"}));
+  dir.write("PICS/PIC.GIF", gif_bytes(640, 480, 0xF7, 123456));
+  RunResult r = pixtal(dir, {"PIXTAL.CFG"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Adding resolutions to DIR1\n"), std::string::npos) << r.output;
+  EXPECT_NE(dir.read("DIR1").find("[640x480x256]"), std::string::npos) << dir.read("DIR1");
 }
 
 TEST(PixtalCommand, FaultsExitWith255AndLeaveTheWorkFiles) {
@@ -115,7 +198,8 @@ TEST(PixtalCommand, TranscriptIsPlainWithFinalCounts) {
   for (int i = 0; i < 30; ++i)
     dir.write("PICS/P" + std::to_string(i) + ".GIF", gif_bytes(640, 480, 0xF7, 2000));
   std::string lines;
-  for (int i = 0; i < 40; ++i) lines += "P" + std::to_string(i) + ".GIF        2000  01-01-95  x\r\n";
+  for (int i = 0; i < 40; ++i)
+    lines += "P" + std::to_string(i) + ".GIF        2000  01-01-95  x\r\n";
   dir.write("DIR1", lines);
   RunResult r = pixtal(dir, {"PIXTAL.CFG"});
   EXPECT_EQ(r.status, 0) << r.output;
