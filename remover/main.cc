@@ -1,9 +1,11 @@
 // pix-off: removes the resolution lines from the DIR files named in PIXTAL's second configuration
 // file.
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
 
+#include "common/command_folder.h"
 #include "common/command_options.h"
 #include "common/console.h"
 #include "common/fault.h"
@@ -19,9 +21,11 @@ std::string usage_text() {
   std::string text =
       "usage: pix-off [--] second-config-file\n"
       "       pix-off --help | --version\n"
-      "  --help     show this text\n"
-      "  --version  show the version\n"
-      "  --         end of the options (for a configuration file named like one)\n";
+      "  second-config-file  the list of DIR files, such as PIXTALO.CFG; named with\n"
+      "                      its folder (/srv/bbs/PIXTALO.CFG), pix-off runs there\n"
+      "  --help              show this text\n"
+      "  --version           show the version\n"
+      "  --                  end of the options (for a file named like one)\n";
   for (std::string_view line : kUsageLines) text.append(line).append("\n");
   return text;
 }
@@ -35,15 +39,20 @@ int main(int argc, char** argv) {
   if (options.request == CommandOptions::Request::version)
     return print_to_standard_output("pix-off", "pix-off " + std::string(kProgramVersion) + "\n");
 
+  const CommandName command = enter_command_folder("pix-off", options.command_tail());
+  if (!command.error.empty()) {
+    std::fprintf(stderr, "%s\n", command.error.c_str());
+    return 1;
+  }
+
   install_interrupt_handlers();
   std::unique_ptr<Console> console = Console::on_standard_output();
-  const std::string command_tail = options.command_tail();
   int status = 0;
   {
     Keyboard keyboard;
     try {
       status = remove_resolutions(
-          *console, [&keyboard] { return keyboard.read_key(); }, command_tail);
+          *console, [&keyboard] { return keyboard.read_key(); }, command.name);
     } catch (const ProgramEnd& end) {
       status = end.status;
     } catch (const std::exception& fault) {

@@ -1,10 +1,12 @@
 // pixtal, the picture size reporter: the command tail names the first configuration file.
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <string>
 #include <string_view>
 
+#include "common/command_folder.h"
 #include "common/command_options.h"
 #include "common/console.h"
 #include "common/fault.h"
@@ -18,9 +20,10 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: pixtal [--] config-file\n"
     "       pixtal --help | --version\n"
-    "Picture Size Reporter for PCBoard 14.X: writes each GIF's resolution into the DIR\n"
-    "files that list it, and the reports PIXTAL and PIXTALG.\n"
-    "  config-file  the first configuration file, such as PIXTAL.CFG\n"
+    "Picture Size Reporter for PCBoard 14.X: writes each GIF's resolution into the\n"
+    "DIR files that list it, and the reports PIXTAL and PIXTALG.\n"
+    "  config-file  the first configuration file, such as PIXTAL.CFG; named with its\n"
+    "               folder (/srv/bbs/maint/PIXTAL.CFG), pixtal runs in that folder\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
     "  --           end of the options (for a configuration file named like one)\n";
@@ -44,6 +47,12 @@ int main(int argc, char** argv) {
   if (options.request == CommandOptions::Request::version)
     return print_to_standard_output("pixtal", "pixtal " + std::string(kProgramVersion) + "\n");
 
+  const CommandName command = enter_command_folder("pixtal", options.command_tail());
+  if (!command.error.empty()) {
+    std::fprintf(stderr, "%s\n", command.error.c_str());
+    return 1;
+  }
+
   install_interrupt_handlers();
   auto console = Console::on_standard_output();
   RunState state(*console);
@@ -53,7 +62,7 @@ int main(int argc, char** argv) {
 
   int status = kFaultExitStatus;
   try {
-    status = run_pixtal(state, options.command_tail());
+    status = run_pixtal(state, command.name);
   } catch (const Fault& f) {
     show_fault(*console, "pixtal", f.what());
   } catch (const std::exception& e) {

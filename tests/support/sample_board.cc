@@ -20,7 +20,12 @@ std::string source_path(const std::string& relative) {
 }
 
 void copy_sample_board(const ScratchDir& board) {
-  fs::copy(source_path("examples/board"), board.path(), fs::copy_options::recursive);
+  copy_sample_board(board.path());
+}
+
+void copy_sample_board(const std::string& board) {
+  fs::create_directories(board);
+  fs::copy(source_path("examples/board"), board, fs::copy_options::recursive);
   std::ifstream dates(source_path("examples/picture-dates"));
   ASSERT_TRUE(dates) << "cannot read examples/picture-dates";
   std::string line;
@@ -33,7 +38,7 @@ void copy_sample_board(const ScratchDir& board) {
     fields >> name >> std::get_time(&when, "%Y-%m-%d %H:%M:%S");
     ASSERT_FALSE(fields.fail()) << "bad line in examples/picture-dates: " << line;
     timespec times[2] = {{timegm(&when), 0}, {timegm(&when), 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, board.at(name).c_str(), times, 0), 0) << name;
+    ASSERT_EQ(utimensat(AT_FDCWD, (board + "/" + name).c_str(), times, 0), 0) << name;
     ++count;
   }
   ASSERT_GT(count, 0);

@@ -13,8 +13,9 @@ namespace testing_support {
 // A path inside the source tree.
 std::string source_path(const std::string& relative);
 
-// Copies examples/board into `board` and gives every picture the date of examples/picture-dates,
-// read as UTC. Fails the test (fatally) when either cannot be done.
+// Copies examples/board into the folder `board` (made when missing) and gives every picture the
+// date of examples/picture-dates, read as UTC. Fails the test when either cannot be done.
+void copy_sample_board(const std::string& board);
 void copy_sample_board(const ScratchDir& board);
 
 // One file or folder of a snapshot: its kind, bytes, mode and modification time.
