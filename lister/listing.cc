@@ -74,6 +74,11 @@ void append_file_stamp(std::string& line, std::uint16_t date, std::uint16_t time
   append_number(line, (time & 0x1F) * 2, false, 2, Fill::zeros);
 }
 
+bool is_control_byte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
 // "%-14s"
 void append_name_column(std::string& line, std::string_view name) {
   line.append(name);
@@ -85,7 +90,8 @@ void append_gif_columns(std::string& line, const GifHeaderInfo& info, std::uint6
                         std::uint16_t date, std::uint16_t time) {
   std::string_view version(info.version, std::strlen(info.version));
   if (version.size() < 3) line.append(3 - version.size(), ' ');
-  line.append(version);
+  // The version bytes are an uploader's: a control byte would break the line or reach a terminal.
+  for (char c : version) line += is_control_byte(c) ? '?' : c;
   line += "  ";
   append_number(line, info.width, false, 4, Fill::left_blanks);
   line += " x ";

@@ -202,6 +202,27 @@ TEST(PixlstTest, UnreadableFileIsReportedAndNotCounted) {
                 }));
 }
 
+TEST(PixlstTest, ControlBytesOfTheVersionAreWrittenAsQuestionMarks) {
+  ScratchDir scratch;
+  write_dated(scratch, "A.GIF", gif("\n\r\n", 640, 480, 0xB3));
+  write_dated(scratch, "B.GIF", gif("\x1b]0", 320, 200, 0xF7));
+  write_dated(scratch, "C.GIF", gif("\x1b(\x07", 800, 600, 0xD5));
+  write_dated(scratch, "D.GIF", gif("8\x7f\x9b", 16, 16, 0x80));
+  RunResult result = pixlst(scratch, {"*.GIF"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output,
+            heading("*.GIF") +
+                crlf_lines({
+                    "A.GIF         ???   640 x 480 x 16       4096        20   01/02/26  03:04:06",
+                    "B.GIF         ?]0   320 x 200 x 256  16777216        20   01/02/26  03:04:06",
+                    "C.GIF         ?(?   800 x 600 x 64     262144        20   01/02/26  03:04:06",
+                    "D.GIF         8?\x9b    16 x  16 x 2           8        20   01/02/26  "
+                    "03:04:06",
+                    "",
+                    "4 files listed.",
+                }));
+}
+
 TEST(PixlstTest, FifoIsNeverOpened) {
   ScratchDir scratch;
   write_dated(scratch, "A.GIF", gif("89a", 640, 480, 0xB3));

@@ -213,7 +213,7 @@ void write_empty_report(RunState& state, ReportPair& reports) {
   write_heading(state, reports);
   reports.report_blank_line();
   reports.current_colour = codes[kLightGreen];
-  reports.report_line("            NO GIF FILES ARE CURRENTLY AVAILABLE FOR FOR THIS REPORT");
+  reports.report_line("            NO GIF FILES ARE CURRENTLY AVAILABLE FOR THIS REPORT");
   reports.report_blank_line();
   reports.current_colour = codes[kBrightWhite];
   reports.report_line(rule_line(state.settings));

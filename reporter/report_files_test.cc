@@ -258,7 +258,7 @@ TEST_F(ReportFilesTest, EmptyPageWithAsciiRulesAndPcbCodes) {
                 "                         Created 05-26-1990 at 14:02:36",
                 rule,
                 "",
-                "            NO GIF FILES ARE CURRENTLY AVAILABLE FOR FOR THIS REPORT",
+                "            NO GIF FILES ARE CURRENTLY AVAILABLE FOR THIS REPORT",
                 "",
                 rule,
             }));
@@ -271,7 +271,7 @@ TEST_F(ReportFilesTest, EmptyPageWithAsciiRulesAndPcbCodes) {
                 "@X09                         Created 05-26-1990 at 14:02:36",
                 "@X0F" + rule,
                 "",
-                "@X0A            NO GIF FILES ARE CURRENTLY AVAILABLE FOR FOR THIS REPORT",
+                "@X0A            NO GIF FILES ARE CURRENTLY AVAILABLE FOR THIS REPORT",
                 "",
                 "@X0F" + rule,
             }));

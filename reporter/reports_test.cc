@@ -309,7 +309,7 @@ TEST_F(ReportPhaseTest, EmptyTableGivesTheNoPicturesPage) {
       joined(heading(kIbmRule),
              {
                  {kNoCode, ""},
-                 {10, "            NO GIF FILES ARE CURRENTLY AVAILABLE FOR FOR THIS REPORT"},
+                 {10, "            NO GIF FILES ARE CURRENTLY AVAILABLE FOR THIS REPORT"},
                  {kNoCode, ""},
                  {15, kIbmRule},
              });
