@@ -113,6 +113,9 @@ TEST(PixlstCorpusTest, EveryCorpusGifListedWithItsHeaderFields) {
     }
     std::string version = gif.signature.substr(3, 3);
     version = version.substr(0, version.find('\0'));
+    // Control bytes of the version are shown as question marks.
+    for (char& c : version)
+      if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
     EXPECT_EQ(line.substr(14, 3), std::string(3 - version.size(), ' ') + version);
     unsigned width = 0, height = 0;
     int colors = 0;

@@ -4,7 +4,10 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "common/fault.h"
 #include "common/run_program.h"
@@ -16,7 +19,7 @@ namespace {
 
 constexpr std::string_view kListingFile = "PIXTAL.$$1";
 constexpr std::string_view kBadList = "PIXTAL.BAD";
-constexpr std::int64_t kLargestDropped = 511;  // bytes: smaller GIFs are not loaded
+constexpr std::uint64_t kLargestDropped = 511;  // bytes: smaller GIFs are not loaded
 
 // Columns first to last (counted from 1) of the line; what the line does not reach is absent.
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last) {
@@ -51,11 +54,44 @@ std::string base_name(std::string_view name) {
   return std::string(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0));
 }
 
-// The value of the leading digits, as BASIC's VAL reads a number; 0 without digits.
-std::int64_t numeric_value(std::string_view text) {
-  std::int64_t value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+// The value of the leading digits, as BASIC's VAL reads a number; 0 without digits, the largest
+// value for digits beyond it.
+std::uint64_t numeric_value(std::string_view text) {
+  std::uint64_t value = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), value).ec ==
+      std::errc::result_out_of_range)
+    return UINT64_MAX;
   return value;
+}
+
+// The blank-separated words of a text.
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> found;
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    found.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return found;
+}
+
+bool is_number(std::string_view word, std::size_t most_digits) {
+  if (word.empty() || word.size() > most_digits) return false;
+  for (char c : word)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// "NN/NN/NN" or "NN:NN:NN".
+bool is_stamp(std::string_view word, char separator) {
+  if (word.size() != 8) return false;
+  for (std::size_t i = 0; i < 8; ++i) {
+    bool digit = word[i] >= '0' && word[i] <= '9';
+    if (i % 3 == 2 ? word[i] != separator : !digit) return false;
+  }
+  return true;
 }
 
 void read_or_fault(dos::LineReader& reader, std::string& line) {
@@ -63,6 +99,19 @@ void read_or_fault(dos::LineReader& reader, std::string& line) {
     fault("input past end of " + std::string(kListingFile) +
           " (the listing of pixlst is incomplete)");
   upper_case(line);
+}
+
+// After the empty line that ends the file lines: the count line, or the end of a listing that
+// lacks it. Anything else is a listing broken inside its file lines.
+void expect_count_line(dos::LineReader& listing) {
+  std::string line;
+  if (!listing.read_line(line)) return;
+  upper_case(line);
+  std::vector<std::string_view> found = words(line);
+  if (found.size() == 3 && is_number(found[0], 20) && found[1] == "FILES" && found[2] == "LISTED.")
+    return;
+  fault("line " + std::to_string(listing.line_number()) + " of " + std::string(kListingFile) +
+        " follows the end of the file lines (the listing of pixlst is damaged)");
 }
 
 void list_bad_file(RunState& state, std::string_view name) {
@@ -73,49 +122,59 @@ void list_bad_file(RunState& state, std::string_view name) {
   ++state.bad_count;
 }
 
-void handle_listing_line(RunState& state, std::string_view line) {
+void handle_listing_line(RunState& state, std::string_view line, std::int64_t line_number) {
   if (contains(line, "-NOT A GIF")) {
     list_bad_file(state, name_field(line));
     return;
   }
   // A file that pixlst could not open is neither loaded nor listed.
   if (contains(line, "COULDN'T OPEN")) return;
-  PictureRecord record = record_from_listing_line(line);
-  if (numeric_value(trim(record.filesize)) > kLargestDropped) {
-    state.table.insert(record);
+  std::optional<PictureRecord> record = record_from_listing_line(line);
+  if (!record) {
+    // A line that names its file but cannot be read further is a damaged file; one that does not
+    // even name a file means the listing itself is broken.
+    std::string name = name_field(line);
+    if (name.empty() || name.find(' ') != std::string::npos || trim(columns(line, 13, 14)) != "")
+      fault("line " + std::to_string(line_number) + " of " + std::string(kListingFile) +
+            " cannot be read (the listing of pixlst is damaged)");
+    list_bad_file(state, name);
+    return;
+  }
+  if (numeric_value(trim(record->filesize)) > kLargestDropped) {
+    state.table.insert(*record);
     state.any_valid = true;
   }
 }
 
 }  // namespace
 
-PictureRecord record_from_listing_line(std::string_view line) {
-  PictureRecord record;
+std::optional<PictureRecord> record_from_listing_line(std::string_view line) {
+  // The name column is 14 wide and the version takes columns 15 to 17, whatever its bytes; the
+  // rest are blank-separated words, which pixlst moves right when a number is wider than its
+  // field: width X height X colours, palette, size, date and time.
   std::string_view name = columns(line, 1, 12);
   name = name.substr(0, name.find_last_not_of(' ') + 1);
-  record.filename = left_column(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0), 8);
-  record.filesize = right_column(trimmed(columns(line, 48, 56)), 8);
-  record.filedate = left_column(to_sortable_date(columns(line, 59, 67)), 8);
-  // "640 X 480 X 256": width before the first X, height before the next, colours after it.
-  std::string_view resolution = trimmed(columns(line, 19, 36));
-  std::size_t first_x = resolution.find('X');
-  std::string_view rest;
-  std::string_view width = resolution;
-  if (first_x != std::string_view::npos) {
-    width = resolution.substr(0, first_x);
-    rest = resolution.substr(first_x + 1);
-  }
-  std::string_view after_width = trimmed(rest);
-  std::size_t second_x = after_width.find('X');
-  std::string_view height = after_width;
-  std::string_view colours;
-  if (second_x != std::string_view::npos) {
-    height = after_width.substr(0, second_x);
-    colours = after_width.substr(second_x + 1);
-  }
-  record.horizontal = right_column(remove_blanks(width), 4);
-  record.vertical = right_column(remove_blanks(height), 4);
-  record.colors = right_column(remove_blanks(colours), 4);
+  if (name.empty() || name.find(' ') != std::string_view::npos || line.size() < 17 ||
+      !trimmed(columns(line, 13, 14)).empty())
+    return std::nullopt;
+  std::vector<std::string_view> rest = words(line.substr(17));
+  if (rest.size() != 9 || rest[1] != "X" || rest[3] != "X") return std::nullopt;
+  const std::string_view width = rest[0], height = rest[2], colours = rest[4];
+  const std::string_view palette = rest[5], size = rest[6], date = rest[7], time = rest[8];
+  if (!is_number(width, 5) || !is_number(height, 5) || !is_number(colours, 5) ||
+      !is_number(palette, 20) || !is_number(size, 20) || !is_stamp(date, '/') ||
+      !is_stamp(time, ':'))
+    return std::nullopt;
+  if (numeric_value(width) > 65535 || numeric_value(height) > 65535 ||
+      numeric_value(colours) > 65535)
+    return std::nullopt;
+  PictureRecord record;
+  record.filename = std::string(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0));
+  record.filesize = std::string(size);
+  record.filedate = to_sortable_date(date);
+  record.horizontal = std::string(width);
+  record.vertical = std::string(height);
+  record.colors = std::string(colours);
   return record;
 }
 
@@ -143,11 +202,15 @@ void scan_gif_directory(RunState& state, const std::string& entry) {
   }
   read_or_fault(listing, line);  // the column heading
   state.table.open_table();
-  // pixlst ends its file lines with an empty line, so its count line is never read.
+  // pixlst ends its file lines with an empty line and its count line. An empty line before
+  // anything else would end the reading early and drop every picture after it.
   while (!listing.at_end()) {
     read_or_fault(listing, line);
-    if (line.empty()) break;
-    handle_listing_line(state, line);
+    if (line.empty()) {
+      expect_count_line(listing);
+      break;
+    }
+    handle_listing_line(state, line, listing.line_number());
   }
   state.table.close_table();
   console.print_line("DONE");

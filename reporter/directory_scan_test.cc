@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,19 @@ struct Expected {
   std::string filename, filesize, filedate, horizontal, vertical, colors;
 };
 
+std::string blanks_removed(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+// Every value whole; the table's column widths are checked in its own tests.
 void expect_record(const PictureRecord& r, const Expected& e) {
-  EXPECT_EQ(r.filename, e.filename);
-  EXPECT_EQ(r.filesize, e.filesize);
-  EXPECT_EQ(r.filedate, e.filedate);
-  EXPECT_EQ(r.horizontal, e.horizontal);
-  EXPECT_EQ(r.vertical, e.vertical);
-  EXPECT_EQ(r.colors, e.colors);
+  EXPECT_EQ(blanks_removed(r.filename), blanks_removed(e.filename));
+  EXPECT_EQ(blanks_removed(r.filesize), blanks_removed(e.filesize));
+  EXPECT_EQ(blanks_removed(r.filedate), blanks_removed(e.filedate));
+  EXPECT_EQ(blanks_removed(r.horizontal), blanks_removed(e.horizontal));
+  EXPECT_EQ(blanks_removed(r.vertical), blanks_removed(e.vertical));
+  EXPECT_EQ(blanks_removed(r.colors), blanks_removed(e.colors));
 }
 
 // The reporter names its work files relative to the current folder: each test runs in its own.
@@ -103,9 +110,9 @@ TEST_F(DirectoryScanTest, ThreeGifsAndATextFile) {
 
   std::vector<PictureRecord> all = records();
   ASSERT_EQ(all.size(), 3u);
-  expect_record(all[0], {"PIC     ", "  123456", "90/05/26", " 640", " 480", " 256"});
-  expect_record(all[1], {"SECOND  ", "     600", "90/05/26", " 320", " 200", "  16"});
-  expect_record(all[2], {"THIRD   ", "    5000", "90/05/26", " 800", " 600", "   2"});
+  expect_record(all[0], {"PIC     ", "  123456", "1990/05/26", " 640", " 480", " 256"});
+  expect_record(all[1], {"SECOND  ", "     600", "1990/05/26", " 320", " 200", "  16"});
+  expect_record(all[2], {"THIRD   ", "    5000", "1990/05/26", " 800", " 600", "   2"});
   EXPECT_EQ(scratch.read("PIXTAL.BAD"), "X        GIF\r\n");
   EXPECT_EQ(state.bad_count, 1);
   EXPECT_TRUE(state.any_valid);
@@ -143,19 +150,22 @@ TEST_F(DirectoryScanTest, NothingLoadableLeavesAnyValidAsItWas) {
   EXPECT_EQ(scratch.read("PIXTAL.BAD"), "TEXT     GIF\r\nTEXT     GIF\r\n");
 }
 
-TEST_F(DirectoryScanTest, FieldsAreTakenAtFixedColumns) {
-  // A height of four digits moves the later columns one place; a width of five digits as well
-  // moves them two, and then only the first digits of width, colours, size and year stay.
+TEST_F(DirectoryScanTest, EveryValueIsWholeWhereverTheColumnsMove) {
+  // A height of four digits moves the later columns one place, a width of five digits and a
+  // height of five move them further: every value is still read whole.
   struct Case {
     int width, height, colours;
     std::size_t size;
     Expected record;
   } cases[] = {
-      {640, 480, 256, 123456, {"P       ", "  123456", "90/05/26", " 640", " 480", " 256"}},
-      {1280, 1024, 256, 12345678, {"P       ", "12345678", "90/05/26", "1280", "1024", " 256"}},
-      {12345, 1234, 256, 123456, {"P       ", "   12345", "9/05/26 ", "1234", "1234", "  25"}},
-      {65535, 200, 256, 600, {"P       ", "     600", "90/05/26", "6553", " 200", " 256"}},
-      {2, 2, 2, 999, {"P       ", "     999", "90/05/26", "   2", "   2", "   2"}},
+      {640, 480, 256, 123456, {"P", "123456", "1990/05/26", "640", "480", "256"}},
+      {1280, 1024, 256, 12345678, {"P", "12345678", "1990/05/26", "1280", "1024", "256"}},
+      {12345, 1234, 256, 123456, {"P", "123456", "1990/05/26", "12345", "1234", "256"}},
+      {10000, 4, 4, 600, {"P", "600", "1990/05/26", "10000", "4", "4"}},
+      {65535, 65535, 256, 600, {"P", "600", "1990/05/26", "65535", "65535", "256"}},
+      {640, 480, 16, 123456789, {"P", "123456789", "1990/05/26", "640", "480", "16"}},
+      {65535, 65535, 256, 123456789, {"P", "123456789", "1990/05/26", "65535", "65535", "256"}},
+      {2, 2, 2, 999, {"P", "999", "1990/05/26", "2", "2", "2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -173,8 +183,8 @@ TEST_F(DirectoryScanTest, DatesBecomeYearMonthDay) {
   scan_gif_directory(state, "GIFS");
   std::vector<PictureRecord> all = records();
   ASSERT_EQ(all.size(), 2u);
-  EXPECT_EQ(all[0].filedate, "05/12/31");
-  EXPECT_EQ(all[1].filedate, "99/01/02");
+  EXPECT_EQ(all[0].filedate, "2005/12/31");
+  EXPECT_EQ(all[1].filedate, "1999/01/02");
 }
 
 TEST_F(DirectoryScanTest, NoGifsForAnEntryWithoutFiles) {
@@ -213,10 +223,10 @@ TEST_F(DirectoryScanTest, RecordsOfAllDirectoriesAccumulate) {
   ASSERT_EQ(all.size(), 5u);
   EXPECT_EQ(all[0].filename, "PIC     ");
   EXPECT_EQ(all[1].filename, "ZED     ");
-  expect_record(all[2], {"PIC     ", "    2000", "90/05/26", " 320", " 200", "  16"});
+  expect_record(all[2], {"PIC     ", "    2000", "1990/05/26", " 320", " 200", "  16"});
   EXPECT_EQ(all[3].filename, "PIC     ");
   EXPECT_EQ(all[4].filename, "ZED     ");
-  EXPECT_EQ(all[3].filesize, "    1000");
+  EXPECT_EQ(blanks_removed(all[3].filesize), "1000");
 }
 
 TEST_F(DirectoryScanTest, EntryBlanksAreShownButNotPassedOn) {
@@ -232,7 +242,7 @@ TEST_F(DirectoryScanTest, HostFolderWithABlankAndLowerCase) {
   scan_gif_directory(state, "MY PICS");
   std::vector<PictureRecord> all = records();
   ASSERT_EQ(all.size(), 1u);
-  expect_record(all[0], {"SUNSET  ", "    4000", "90/05/26", "1024", " 768", " 256"});
+  expect_record(all[0], {"SUNSET  ", "    4000", "1990/05/26", "1024", " 768", " 256"});
 }
 
 TEST_F(DirectoryScanTest, AbsoluteHostFolder) {
@@ -314,7 +324,7 @@ TEST_F(ListingTest, LinesThatCouldNotBeOpenedAreIgnored) {
   scan_gif_directory(state, "LIST");
   std::vector<PictureRecord> all = records();
   ASSERT_EQ(all.size(), 1u);
-  expect_record(all[0], {"PIC     ", "  123456", "90/05/26", " 640", " 480", " 256"});
+  expect_record(all[0], {"PIC     ", "  123456", "1990/05/26", " 640", " 480", " 256"});
   EXPECT_EQ(state.bad_count, 0);
 }
 
@@ -339,6 +349,64 @@ TEST_F(ListingTest, ShortListingIsAFault) {
   }
 }
 
+TEST_F(ListingTest, ALineThatNamesItsFileButCannotBeReadIsADamagedFile) {
+  listing(testing_support::crlf_lines({
+      "  File Template: LIST\\*.gif",
+      "  Filename   Sig.  Res. (HxVxColors)  Palette     Size       Date / Time",
+      "A.GIF         89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36",
+      "CUT.GIF       89a   640 x 480 x",
+      "Z.GIF         89a   320 x 200 x 16       4096      1000   05/26/90  14:02:36",
+      "",
+      "3 files listed.",
+  }));
+  scan_gif_directory(state, "LIST");
+  EXPECT_EQ(names(), (std::vector<std::string>{"A       ", "Z       "}));
+  EXPECT_EQ(scratch.read("PIXTAL.BAD"), "CUT      GIF\r\n");
+  EXPECT_EQ(state.bad_count, 1);
+}
+
+// What a lister that writes a GIF's version bytes raw gives for "GIF\n\r\n": the line breaks in
+// two around an empty line. The reading does not end there in silence.
+TEST_F(ListingTest, AnEmptyLineInsideTheFileLinesIsAFault) {
+  const std::vector<std::string> cases[] = {
+      {"A.GIF         ", "", "  640 x 480 x 256  16777216    123456   05/26/90  14:02:36",
+       "B.GIF         89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36", "",
+       "2 files listed."},
+      {"A.GIF         89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36", "",
+       "B.GIF         89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36"},
+      {"  640 x 480 x 256  16777216    123456   05/26/90  14:02:36"},
+  };
+  for (const auto& lines : cases) {
+    std::vector<std::string> all = {
+        "  File Template: LIST\\*.gif",
+        "  Filename   Sig.  Res. (HxVxColors)  Palette     Size       Date / Time"};
+    all.insert(all.end(), lines.begin(), lines.end());
+    listing(testing_support::crlf_lines(all));
+    try {
+      scan_gif_directory(state, "LIST");
+      ADD_FAILURE() << "no fault for " << lines.front();
+    } catch (const Fault& f) {
+      EXPECT_NE(std::string(f.what()).find("PIXTAL.$$1"), std::string::npos) << f.what();
+      EXPECT_NE(std::string(f.what()).find("damaged"), std::string::npos) << f.what();
+    }
+    state.table.close_table();
+  }
+}
+
+TEST_F(DirectoryScanTest, HostileVersionBytesHideNoPicture) {
+  gif("GIFS/A.GIF", 640, 480, 256, 1000);
+  std::string hostile = gif_bytes(320, 200, packed_for_colours(16), 1000);
+  hostile.replace(3, 3, "\n\r\n");
+  scratch.write("GIFS/B.GIF", hostile);
+  hostile.replace(3, 3, "\x1b]0");
+  scratch.write("GIFS/C.GIF", hostile);
+  gif("GIFS/D.GIF", 800, 600, 256, 1000);
+  scan_gif_directory(state, "GIFS");
+  EXPECT_EQ(names(), (std::vector<std::string>{"A       ", "B       ", "C       ", "D       "}));
+  EXPECT_EQ(blanks_removed(records()[1].horizontal), "320");
+  EXPECT_FALSE(scratch.exists("PIXTAL.BAD"));
+}
+
 TEST_F(DirectoryScanTest, ListerThatCannotBeStartedIsAFault) {
   state.lister_program = scratch.at("no-such-pixlst");
   try {
@@ -351,24 +419,49 @@ TEST_F(DirectoryScanTest, ListerThatCannotBeStartedIsAFault) {
   }
 }
 
-TEST(ListingLine, RecordFromFixedColumns) {
+TEST(ListingLine, RecordOfWholeValues) {
   struct Case {
     std::string line;
     Expected record;
   } cases[] = {
       {"PIC.GIF       89A   640 X 480 X 256  16777216    123456   05/26/90  14:02:36",
-       {"PIC     ", "  123456", "90/05/26", " 640", " 480", " 256"}},
+       {"PIC", "123456", "1990/05/26", "640", "480", "256"}},
       {"ABCDEFGH.GIF  87A  1280 X 1024 X 16     262144  12345678   12/31/99  00:00:00",
-       {"ABCDEFGH", "12345678", "99/12/31", "1280", "1024", "  16"}},
+       {"ABCDEFGH", "12345678", "1999/12/31", "1280", "1024", "16"}},
       {"W.GIF         89A  12345 X 1234 X 256  16777216    123456   05/26/90  14:02:36",
-       {"W       ", "   12345", "9/05/26 ", "1234", "1234", "  25"}},
+       {"W", "123456", "1990/05/26", "12345", "1234", "256"}},
       {"S.GIF         89A     2 X   2 X 2           8       600   01/01/80  00:00:00",
-       {"S       ", "     600", "80/01/01", "   2", "   2", "   2"}},
+       {"S", "600", "1980/01/01", "2", "2", "2"}},
+      {"B.GIF         89A  65535 X 65535 X 256  16777216  123456789   06/01/24  00:00:00",
+       {"B", "123456789", "2024/06/01", "65535", "65535", "256"}},
+      // The version's bytes are its own: blanks and question marks there move nothing.
+      {"V.GIF          ?   640 X 480 X 16       4096        20   01/15/00  03:04:06",
+       {"V", "20", "2000/01/15", "640", "480", "16"}},
+      {"V.GIF         8 A   640 X 480 X 16       4096        20   01/15/00  03:04:06",
+       {"V", "20", "2000/01/15", "640", "480", "16"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    expect_record(record_from_listing_line(c.line), c.record);
+    std::optional<PictureRecord> record = record_from_listing_line(c.line);
+    ASSERT_TRUE(record);
+    expect_record(*record, c.record);
   }
+}
+
+TEST(ListingLine, LinesThatAreNoWholeGifLine) {
+  const char* lines[] = {
+      "PIC.GIF       ",
+      "PIC.GIF       89A",
+      "PIC.GIF       89A   640 X 480 X 256  16777216    123456   05/26/90",
+      "PIC.GIF       89A   640 X 480 X 256  16777216    123456   05/26/9   14:02:36",
+      "PIC.GIF       89A   640   480 X 256  16777216    123456   05/26/90  14:02:36",
+      "PIC.GIF       89A   640 X 4B0 X 256  16777216    123456   05/26/90  14:02:36",
+      "PIC.GIF       89A  65536 X 480 X 256  16777216    123456   05/26/90  14:02:36",
+      "PIC.GIF       89A   640 X 480 X 256  16777216    123456   05/26/90  14:02:36  X",
+      "  640 X 480 X 256  16777216    123456   05/26/90  14:02:36",
+      "",
+  };
+  for (const char* line : lines) EXPECT_FALSE(record_from_listing_line(line)) << line;
 }
 
 }  // namespace

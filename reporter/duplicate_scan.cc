@@ -3,6 +3,7 @@
 #include "reporter/duplicate_scan.h"
 
 #include <string>
+#include <vector>
 
 #include "common/text_files.h"
 #include "reporter/screen_lines.h"
@@ -13,19 +14,30 @@ namespace {
 constexpr std::string_view kDuplicateList = "PIXTAL.DUP";
 
 // PIC.GIF of 123456 bytes, 05/26/90, 640 x 480 x 256:
-// "PIC      GIF     123456  05/26/90  [640x480x256]".
+// "PIC      GIF     123456  05/26/90  [640x480x256]". The size takes 8 characters, more when it
+// has more digits.
 std::string duplicate_line(const PictureRecord& r) {
-  return left_column(trim(r.filename), 9) + "GIF" + "   " + r.filesize + "  " +
+  return left_column(trim(r.filename), 9) + "GIF" + "   " + pad_left(trim(r.filesize), 8) + "  " +
          to_display_date(r.filedate) + "  " + "[" + remove_blanks(r.horizontal) + "x" +
          remove_blanks(r.vertical) + "x" + remove_blanks(r.colors) + "]";
 }
 
-void list_pair(const PictureRecord& a, const PictureRecord& b) {
+// Two lines a pair, every copy in a pair: the copies in twos, and of an odd number the last one
+// with the first.
+void list_copies(const std::vector<PictureRecord>& copies) {
   dos::FileWriter list;
   list.open(kDuplicateList, dos::FileWriter::Mode::append);
-  list.write_line(duplicate_line(a));
-  list.write_line(duplicate_line(b));
+  for (std::size_t i = 0; i < copies.size(); i += 2) {
+    list.write_line(duplicate_line(copies[i]));
+    list.write_line(duplicate_line(copies[i + 1 < copies.size() ? i + 1 : 0]));
+  }
   list.close();
+}
+
+// Removes every record of the name; "F" is current.
+void delete_copies(PictureTable& table, const std::string& filename) {
+  table.seek_equal(filename);
+  while (!table.at_end() && table.retrieve().filename == filename) table.delete_current();
 }
 
 }  // namespace
@@ -46,21 +58,28 @@ void scan_duplicates(RunState& state) {
   move_to_status_column(console);
   // The DIR annotation ends this line.
 
-  std::int64_t n = table.record_count();
+  // A name found two or more times is ambiguous: every copy is listed and none stays, so no DIR
+  // entry of that name gets another picture's resolution.
+  std::vector<std::string> ambiguous;
+  std::vector<PictureRecord> copies;
   table.move_first();
-  if (n <= 1) return;
   while (!table.at_end()) {
-    PictureRecord a = table.retrieve();
+    PictureRecord record = table.retrieve();
     table.move_next();
-    if (table.at_end()) return;
-    PictureRecord b = table.retrieve();
-    if (a.filename == b.filename) {
-      list_pair(a, b);
-      state.duplicates_found = true;
-      // A current again, then both gone: the record after the pair is current.
-      table.move_previous();
-      table.delete_current();
-      table.delete_current();
+    if (!copies.empty() && record.filename != copies.front().filename) {
+      if (copies.size() >= 2) {
+        list_copies(copies);
+        ambiguous.push_back(copies.front().filename);
+      }
+      copies.clear();
     }
+    copies.push_back(std::move(record));
   }
+  if (copies.size() >= 2) {
+    list_copies(copies);
+    ambiguous.push_back(copies.front().filename);
+  }
+  if (!ambiguous.empty()) state.duplicates_found = true;
+  for (const std::string& filename : ambiguous) delete_copies(table, filename);
+  table.move_first();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reporter/directory_scan.h"
+#include "reporter/text_format.h"
 #include "tests/support/gif_files.h"
 #include "tests/support/scratch.h"
 
@@ -39,7 +40,7 @@ class DuplicateScanTest : public ::testing::Test {
     state.table.open_table();
     int n = 1000;
     for (const auto& name : names)
-      state.table.insert({name, std::to_string(++n), "90/05/26", "640", "480", "256"});
+      state.table.insert({name, std::to_string(++n), "1990/05/26", "640", "480", "256"});
     state.table.close_table();
   }
 
@@ -69,7 +70,7 @@ class DuplicateScanTest : public ::testing::Test {
   std::filesystem::path home;
 };
 
-TEST_F(DuplicateScanTest, PairsOfNeighboursAreListedAndDeleted) {
+TEST_F(DuplicateScanTest, EveryCopyOfANameIsListedAndDeleted) {
   struct Case {
     std::string what;
     std::vector<std::string> names;   // inserted in this order
@@ -77,10 +78,20 @@ TEST_F(DuplicateScanTest, PairsOfNeighboursAreListedAndDeleted) {
     std::vector<std::string> listed;  // PIXTAL.DUP lines
   } cases[] = {
       {"two of one name", {"PIC", "PIC"}, {}, {line("PIC", 1001), line("PIC", 1002)}},
-      {"three: the third is compared with the next name only",
+      {"three: the odd one paired with the first",
        {"PIC", "ZED", "PIC", "PIC"},
-       {"PIC 1004", "ZED 1002"},
-       {line("PIC", 1001), line("PIC", 1003)}},
+       {"ZED 1002"},
+       {line("PIC", 1001), line("PIC", 1003), line("PIC", 1004), line("PIC", 1001)}},
+      {"five of one name among others",
+       {"AB", "PIC", "PIC", "PIC", "ZED", "PIC", "PIC"},
+       {"AB 1001", "ZED 1005"},
+       {line("PIC", 1002), line("PIC", 1003), line("PIC", 1004), line("PIC", 1006),
+        line("PIC", 1007), line("PIC", 1002)}},
+      {"three at the end of the F order and two at its start",
+       {"ZED", "ABC", "ZED", "MID", "ABC", "ZED"},
+       {"MID 1004"},
+       {line("ABC", 1002), line("ABC", 1005), line("ZED", 1001), line("ZED", 1003),
+        line("ZED", 1006), line("ZED", 1001)}},
       {"four: two pairs",
        {"PIC", "PIC", "PIC", "PIC"},
        {},
@@ -135,17 +146,22 @@ TEST_F(DuplicateScanTest, OneOrNoRecordIsNotWalked) {
 TEST_F(DuplicateScanTest, ListLinesAndAppending) {
   scratch.write("PIXTAL.DUP", "EARLIER\r\n");
   state.table.open_table();
-  state.table.insert({"PIC", "123456", "90/05/26", "640", "480", "256"});
-  state.table.insert({"ABCDEFGH", "12345678", "99/12/31", "1280", "1024", "16"});
-  state.table.insert({"PIC", "600", "05/01/02", "2", "2", "2"});
-  state.table.insert({"ABCDEFGH", "512", "80/01/01", "12345", "1", "4"});
+  state.table.insert({"PIC", "123456", "1990/05/26", "640", "480", "256"});
+  state.table.insert({"ABCDEFGH", "12345678", "1999/12/31", "1280", "1024", "16"});
+  state.table.insert({"PIC", "600", "2005/01/02", "2", "2", "2"});
+  state.table.insert({"ABCDEFGH", "512", "1980/01/01", "12345", "1", "4"});
+  state.table.insert({"BIG", "123456789", "2024/06/01", "65535", "65535", "256"});
+  state.table.insert({"BIG", "4000000000", "2000/01/15", "10000", "4", "4"});
   state.table.close_table();
   scan_duplicates(state);
-  // 48 characters for PIC: the date back as MM/DD/YY, the values without their blanks.
+  // 48 characters for PIC: the date back as MM/DD/YY, the values whole and without their
+  // blanks; a size of more than 8 digits widens its column.
   EXPECT_EQ(scratch.read("PIXTAL.DUP"),
             "EARLIER\r\n"
             "ABCDEFGH GIF   12345678  12/31/99  [1280x1024x16]\r\n"
-            "ABCDEFGH GIF        512  01/01/80  [1234x1x4]\r\n"
+            "ABCDEFGH GIF        512  01/01/80  [12345x1x4]\r\n"
+            "BIG      GIF   123456789  06/01/24  [65535x65535x256]\r\n"
+            "BIG      GIF   4000000000  01/15/00  [10000x4x4]\r\n"
             "PIC      GIF     123456  05/26/90  [640x480x256]\r\n"
             "PIC      GIF        600  01/02/05  [2x2x2]\r\n");
   EXPECT_EQ(state.table.record_count(), 0);
@@ -168,7 +184,7 @@ TEST_F(DuplicateScanTest, ScreenLinesAndTheTableLeftOpen) {
   EXPECT_EQ(left(), (std::vector<std::string>{"ABC 1002", "PIC 1003", "ZED 1001"}));
   state.table.seek_equal("PIC");
   ASSERT_FALSE(state.table.at_end());
-  EXPECT_EQ(state.table.retrieve().filesize, "    1003");
+  EXPECT_EQ(trim(state.table.retrieve().filesize), "1003");
 }
 
 TEST_F(DuplicateScanTest, FolderScannedTwiceLeavesNothing) {

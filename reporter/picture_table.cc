@@ -24,11 +24,11 @@ struct ColumnShape {
 
 constexpr std::array<ColumnShape, kColumnCount> kColumns = {{
     {"FILENAME", 8, true},
-    {"FILESIZE", 8, false},
-    {"FILEDATE", 8, true},
-    {"HORIZONTAL", 4, false},
-    {"VERTICAL", 4, false},
-    {"COLORS", 4, false},
+    {"FILESIZE", 20, false},
+    {"FILEDATE", 10, true},
+    {"HORIZONTAL", 5, false},
+    {"VERTICAL", 5, false},
+    {"COLORS", 5, false},
 }};
 
 // The program's own indexes: the only names that ever reach CREATE INDEX or INDEXED BY.

@@ -9,13 +9,15 @@
 #include <string>
 #include <string_view>
 
+// The columns are wide enough for every value a GIF and its folder can give (sizes of 64 bits,
+// sides and colour counts up to 65535), so no value is cut and text order stays value order.
 struct PictureRecord {
   std::string filename;    // 8, left-aligned
-  std::string filesize;    // 8, right-aligned digits
-  std::string filedate;    // 8, YY/MM/DD, left-aligned
-  std::string horizontal;  // 4, right-aligned digits
-  std::string vertical;    // 4, right-aligned digits
-  std::string colors;      // 4, right-aligned digits
+  std::string filesize;    // 20, right-aligned digits
+  std::string filedate;    // 10, YYYY/MM/DD, left-aligned
+  std::string horizontal;  // 5, right-aligned digits
+  std::string vertical;    // 5, right-aligned digits
+  std::string colors;      // 5, right-aligned digits
 };
 
 // Stores a value in a column: blank-filled on the right (left-aligned) or on the left

@@ -93,27 +93,58 @@ TEST(PictureColumns, StoreFillsAndCuts) {
 }
 
 TEST_F(PictureTableTest, RecordIsStoredAtFullColumnWidths) {
+  // Sizes of 64 bits, sides and colour counts of five digits and dates with their century fit
+  // their columns whole.
   table.open_table();
-  table.insert(picture("PIC", "123456", "90/05/26", "640", "480", "256"));
-  table.insert(picture("LONGNAME9", "123456789", "90/05/26X", "12345", "1", "2"));
-  EXPECT_EQ(table.record_count(), 2);
+  table.insert(picture("PIC", "123456", "1990/05/26", "640", "480", "256"));
+  table.insert(picture("LONGNAME9", "18446744073709551615", "2024/06/01", "65535", "1", "65535"));
+  table.insert(picture("CUT", "123456789012345678901", "1990/05/26X", "123456", "1", "2"));
+  EXPECT_EQ(table.record_count(), 3);
   table.move_first();
   PictureRecord r = table.retrieve();
   EXPECT_EQ(r.filename, "PIC     ");
-  EXPECT_EQ(r.filesize, "  123456");
-  EXPECT_EQ(r.filedate, "90/05/26");
-  EXPECT_EQ(r.horizontal, " 640");
-  EXPECT_EQ(r.vertical, " 480");
-  EXPECT_EQ(r.colors, " 256");
+  EXPECT_EQ(r.filesize, "              123456");
+  EXPECT_EQ(r.filedate, "1990/05/26");
+  EXPECT_EQ(r.horizontal, "  640");
+  EXPECT_EQ(r.vertical, "  480");
+  EXPECT_EQ(r.colors, "  256");
   table.move_next();
   r = table.retrieve();
   EXPECT_EQ(r.filename, "LONGNAME");
-  EXPECT_EQ(r.filesize, "12345678");
-  EXPECT_EQ(r.filedate, "90/05/26");
-  EXPECT_EQ(r.horizontal, "1234");
-  EXPECT_EQ(r.vertical, "   1");
+  EXPECT_EQ(r.filesize, "18446744073709551615");
+  EXPECT_EQ(r.filedate, "2024/06/01");
+  EXPECT_EQ(r.horizontal, "65535");
+  EXPECT_EQ(r.vertical, "    1");
+  EXPECT_EQ(r.colors, "65535");
+  table.move_next();
+  // A longer text keeps its first characters up to the width.
+  r = table.retrieve();
+  EXPECT_EQ(r.filesize, "12345678901234567890");
+  EXPECT_EQ(r.filedate, "1990/05/26");
+  EXPECT_EQ(r.horizontal, "12345");
   table.move_next();
   EXPECT_TRUE(table.at_end());
+}
+
+TEST_F(PictureTableTest, FiveDigitValuesAndLongSizesOrderByValue) {
+  table.open_table();
+  table.insert(picture("A", "123456789", "1999/12/31", "10000", "4", "1"));
+  table.insert(picture("B", "99999999", "2000/01/15", "9999", "65535", "2"));
+  table.insert(picture("C", "1000", "1980/01/01", "65535", "10000", "3"));
+  const struct {
+    std::string index;
+    std::vector<std::string> tags;
+  } cases[] = {
+      {"HorVerName", {"2", "1", "3"}},
+      {"VerName", {"1", "3", "2"}},
+      {"DateSize", {"3", "1", "2"}},
+      {"VerSize", {"1", "3", "2"}},
+  };
+  for (const auto& c : cases) {
+    table.create_index(c.index);
+    table.set_index(c.index);
+    EXPECT_EQ(forward(), c.tags) << c.index;
+  }
 }
 
 TEST_F(PictureTableTest, EmptyTableIsAtEnd) {

@@ -153,10 +153,10 @@ class ReportPhaseTest : public ::testing::Test {
   void load_pictures() {
     PictureTable& table = state_.table;
     table.open_table();
-    table.insert({"PIC", "123456", "99/12/31", "640", "480", "256"});
-    table.insert({"ZEBRA", "2000", "00/01/15", "320", "200", "256"});
-    table.insert({"APPLE", "2345678", "90/05/26", "800", "600", "16"});
-    table.insert({"MOON", "1234567", "90/05/26", "320", "512", "256"});
+    table.insert({"PIC", "123456", "1999/12/31", "640", "480", "256"});
+    table.insert({"ZEBRA", "2000", "2000/01/15", "320", "200", "256"});
+    table.insert({"APPLE", "2345678", "1990/05/26", "800", "600", "16"});
+    table.insert({"MOON", "1234567", "1990/05/26", "320", "512", "256"});
     table.create_index("F");
     table.close_table();
   }
@@ -194,7 +194,7 @@ TEST_F(ReportPhaseTest, DescendingDateStyleListsNewestFirstAndStartsInBrightWhit
   state_.settings.line_style = "ASCII";
   write_style(-2);
   const std::vector<Line> expected =
-      joined(heading_and_summary(kAsciiRule), listing({"PIC", "MOON", "APPLE", "ZEBRA"}));
+      joined(heading_and_summary(kAsciiRule), listing({"ZEBRA", "PIC", "MOON", "APPLE"}));
   EXPECT_EQ(scratch_.read("PIXTAL"), plain_file(expected));
   EXPECT_EQ(scratch_.read("PIXTALG"), colour_file(expected, kAnsi));
 }
@@ -207,10 +207,10 @@ TEST_F(ReportPhaseTest, EachStyleListsInTheOrderOfItsIndex) {
   const Case cases[] = {
       {1, {"APPLE", "MOON", "PIC", "ZEBRA"}},
       {-1, {"ZEBRA", "PIC", "MOON", "APPLE"}},
-      // Dates compare as YY/MM/DD: 01/15/00 comes before 12/31/99.
-      {2, {"ZEBRA", "APPLE", "MOON", "PIC"}},
-      {3, {"ZEBRA", "MOON", "APPLE", "PIC"}},
-      {-22, {"PIC", "APPLE", "MOON", "ZEBRA"}},
+      // Dates compare with their century: 01/15/00 comes after 12/31/99.
+      {2, {"APPLE", "MOON", "PIC", "ZEBRA"}},
+      {3, {"MOON", "APPLE", "PIC", "ZEBRA"}},
+      {-22, {"ZEBRA", "PIC", "APPLE", "MOON"}},
       {8, {"ZEBRA", "PIC", "MOON", "APPLE"}},
       {11, {"ZEBRA", "PIC", "MOON", "APPLE"}},
       // Width first: the 320-wide pictures before the 640-wide one, whatever their height.
@@ -280,7 +280,7 @@ TEST_F(ReportPhaseTest, ListingOnlyStyleHoldsNothingButListingLines) {
 TEST_F(ReportPhaseTest, OnePictureIsOneBrightWhiteLineInEitherDirection) {
   PictureTable& table = state_.table;
   table.open_table();
-  table.insert({"PIC", "123456", "99/12/31", "640", "480", "256"});
+  table.insert({"PIC", "123456", "1999/12/31", "640", "480", "256"});
   table.close_table();
   for (int style : {23, -23}) {
     write_style(style);

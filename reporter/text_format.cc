@@ -13,7 +13,9 @@ const std::string_view count_format = "###,###,###";
 
 namespace {
 
-bool is_number_character(char c) { return c == '#' || c == ','; }
+bool is_number_character(char c) {
+  return c == '#' || c == ',';
+}
 
 std::string grouped_digits(std::uint64_t magnitude, bool commas) {
   std::string digits = std::to_string(magnitude);
@@ -100,10 +102,20 @@ std::string characters(const std::string& text, std::size_t from, std::size_t to
 
 std::string to_sortable_date(std::string_view date) {
   std::string t = trim(date);
-  return characters(t, 7, 8) + "/" + characters(t, 1, 5);
+  std::string year = characters(t, 7, 8);
+  // DOS dates begin in 1980: 80 to 99 are 19YY, 00 to 79 are 20YY.
+  std::string century = year >= "80" ? "19" : "20";
+  return century + year + "/" + characters(t, 1, 5);
 }
 
 std::string to_display_date(std::string_view date) {
   std::string t = trim(date);
-  return characters(t, 4, 8) + "/" + characters(t, 1, 2);
+  return characters(t, 6, 10) + "/" + characters(t, 3, 4);
+}
+
+std::string pad_left(std::string_view text, std::size_t width) {
+  std::string s;
+  if (text.size() < width) s.assign(width - text.size(), ' ');
+  s += text;
+  return s;
 }

@@ -17,9 +17,13 @@ std::string format_number(std::string_view field, double value);
 // A text and a number through a template with one name field (\...\) and one number field.
 std::string fill_template(std::string_view pattern, std::string_view text, double value);
 
-// MM/DD/YY to YY/MM/DD and back, after trimming; characters past the end are simply absent.
+// MM/DD/YY to YYYY/MM/DD and back, after trimming; characters past the end are simply absent.
+// A year of 80 to 99 is 19YY, 00 to 79 is 20YY, so text order is date order across 2000.
 std::string to_sortable_date(std::string_view date);
 std::string to_display_date(std::string_view date);
+
+// The text right-aligned in a field of `width`; a longer text takes the room it needs.
+std::string pad_left(std::string_view text, std::size_t width);
 
 // Leading and trailing blanks (spaces only) removed; trailing only; all blanks removed.
 std::string trim(std::string_view text);

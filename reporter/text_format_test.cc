@@ -13,17 +13,19 @@ TEST(NumberFormat, CountFormatExamples) {
     double value;
     const char* expected;
   } cases[] = {
-      {1234567, "  1,234,567"}, {0, "          0"},          {999, "        999"},
-      {1000, "      1,000"},    {-1234, "     -1,234"},       {2.5, "          3"},
+      {1234567, "  1,234,567"}, {0, "          0"},
+      {999, "        999"},     {1000, "      1,000"},
+      {-1234, "     -1,234"},   {2.5, "          3"},
       {-2.5, "         -3"},    {1234567891, "1,234,567,891"},  // too wide: takes the room
   };
-  for (const auto& c : cases) EXPECT_EQ(format_number(count_format, c.value), c.expected) << c.value;
+  for (const auto& c : cases)
+    EXPECT_EQ(format_number(count_format, c.value), c.expected) << c.value;
 }
 
 TEST(NumberFormat, ListingAndSummaryTemplates) {
   std::string total = fill_template(listing_template, "TOTAL VALID GIF FILES", 12);
-  EXPECT_EQ(total, "     TOTAL VALID GIF FILES" + std::string(17 + 17, ' ') + std::string(13, ' ') +
-                       "12");
+  EXPECT_EQ(total,
+            "     TOTAL VALID GIF FILES" + std::string(17 + 17, ' ') + std::string(13, ' ') + "12");
   EXPECT_EQ(total.size(), 75u);
   std::string bucket = fill_template(summary_template, " 256 Color GIFs:", 1000000);
   EXPECT_EQ(bucket.substr(0, 10), std::string(10, ' '));
@@ -44,12 +46,31 @@ TEST(NumberFormat, LongNamesAreCutTo38InBothTemplates) {
 }
 
 TEST(Dates, SortableAndDisplay) {
-  EXPECT_EQ(to_sortable_date("05/26/90"), "90/05/26");
-  EXPECT_EQ(to_display_date("90/05/26"), "05/26/90");
-  EXPECT_EQ(to_sortable_date(" 12/31/99 "), "99/12/31");
+  // DOS dates run from 1980: 80 to 99 are the 1900s, 00 to 79 the 2000s.
+  const struct {
+    const char* shown;
+    const char* sortable;
+  } cases[] = {
+      {"05/26/90", "1990/05/26"}, {"01/01/80", "1980/01/01"}, {"12/31/99", "1999/12/31"},
+      {"01/01/00", "2000/01/01"}, {"01/15/00", "2000/01/15"}, {"06/01/24", "2024/06/01"},
+      {"12/31/79", "2079/12/31"}, {"02/29/08", "2008/02/29"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(to_sortable_date(c.shown), c.sortable) << c.shown;
+    EXPECT_EQ(to_display_date(c.sortable), c.shown) << c.sortable;
+  }
+  EXPECT_EQ(to_sortable_date(" 12/31/99 "), "1999/12/31");
   EXPECT_EQ(to_display_date(""), "/");
-  EXPECT_EQ(to_sortable_date(""), "/");
-  EXPECT_EQ(to_sortable_date("05/26/9"), "9/05/26");
+  // Text order is date order across 2000.
+  EXPECT_LT(to_sortable_date("12/31/99"), to_sortable_date("01/01/00"));
+  EXPECT_LT(to_sortable_date("05/01/93"), to_sortable_date("06/01/24"));
+}
+
+TEST(Padding, RightAlignedNeverCut) {
+  EXPECT_EQ(pad_left("123456", 8), "  123456");
+  EXPECT_EQ(pad_left("12345678", 8), "12345678");
+  EXPECT_EQ(pad_left("123456789", 8), "123456789");
+  EXPECT_EQ(pad_left("", 3), "   ");
 }
 
 TEST(Trimming, BlanksOnly) {
