@@ -38,6 +38,12 @@ void ReportPair::report_coloured_text(std::string_view text) {
   colour_.write(text);
 }
 
+void ReportPair::report_coloured_text(std::string_view plain_text, std::string_view colour_text) {
+  plain_.write(plain_text);
+  colour_.write(current_colour);
+  colour_.write(colour_text);
+}
+
 void ReportPair::report_number(double value) {
   const std::string number = format_number(count_format, value);
   plain_.write(number);

@@ -21,6 +21,8 @@ class ReportPair {
   void report_line(std::string_view text);
   void report_text(std::string_view text);
   void report_coloured_text(std::string_view text);
+  // The same line piece in two forms: one for the plain file, one for the colour file.
+  void report_coloured_text(std::string_view plain_text, std::string_view colour_text);
   void report_number(double value);
   void report_listing_line(std::string_view text, double value);
   void report_summary_line(std::string_view text, double value);

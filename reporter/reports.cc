@@ -6,6 +6,8 @@
 #include <string>
 
 #include "common/fault.h"
+#include "reporter/colour_codes.h"
+#include "reporter/pcboard_text.h"
 #include "reporter/report_files.h"
 #include "reporter/report_pair.h"
 #include "reporter/report_styles.h"
@@ -53,14 +55,19 @@ void write_listing(RunState& state, ReportPair& reports, int s, std::int64_t n) 
   console.new_line();
   console.print("Creating File Listing Line:");
   move_to_status_column(console);
+  const ColourCodes pcb_codes = ColourCodes::pcb();
   for (std::int64_t k = 1; k <= n; ++k) {
     show_count(console, k);
     const PictureRecord record = table.retrieve();
-    reports.current_colour = state.colour_codes[k % 2 == 1 ? kBrightWhite : kLightRed];
+    const int colour = k % 2 == 1 ? kBrightWhite : kLightRed;
+    reports.current_colour = state.colour_codes[colour];
 
     std::string name = remove_blanks(record.filename);
     if (name.size() < 9) name.resize(9, ' ');
-    reports.report_coloured_text(name + "GIF  ");
+    // Callers see these files: an "@" of an uploader's name is shown, never taken as a code. The
+    // plain file carries PCBoard's form, which PCBoard drops for callers without colour.
+    reports.report_coloured_text(shown_as_text(name, pcb_codes[colour]) + "GIF  ",
+                                 shown_as_text(name, reports.current_colour) + "GIF  ");
     reports.report_number(column_value(record.filesize));
     reports.report_text("  " + to_display_date(record.filedate) + "  ");
     reports.report_text("[" + remove_blanks(record.horizontal) + "x");

@@ -288,6 +288,37 @@ TEST_F(ReportPhaseTest, OnePictureIsOneBrightWhiteLineInEitherDirection) {
   }
 }
 
+TEST_F(ReportPhaseTest, NamesWithAnAtSignAreShownAsText) {
+  PictureTable& table = state_.table;
+  table.open_table();
+  table.insert({"@X8F", "1000", "1999/12/31", "640", "480", "256"});
+  table.insert({"@CLS@", "2000", "1999/12/31", "640", "480", "256"});
+  table.insert({"PLAIN", "3000", "1999/12/31", "640", "480", "256"});
+  table.insert({"@@@@@@@@", "4000", "1999/12/31", "640", "480", "256"});
+  table.close_table();
+  // Each @ is followed by the line's own colour code, which takes no column: the columns after
+  // the name stand where they stand for any other name. "@" sorts before the letters.
+  const std::string plain =
+      "@@X0F@@X0F@@X0F@@X0F@@X0F@@X0F@@X0F@@X0F GIF        4,000  12/31/99  [640x480x256]\r\n"
+      "@@X0CCLS@@X0C    GIF        2,000  12/31/99  [640x480x256]\r\n"
+      "@@X0FX8F     GIF        1,000  12/31/99  [640x480x256]\r\n"
+      "PLAIN    GIF        3,000  12/31/99  [640x480x256]\r\n";
+  for (bool pcb : {false, true}) {
+    state_.colour_codes = pcb ? ColourCodes::pcb() : ColourCodes::ansi();
+    write_style(17);
+    EXPECT_EQ(scratch_.read("PIXTAL"), plain);
+    const std::map<int, std::string>& codes = pcb ? kPcb : kAnsi;
+    const std::string white = codes.at(15), red = codes.at(12);
+    std::string eight_at;
+    for (int i = 0; i < 8; ++i) eight_at += "@" + white;
+    EXPECT_EQ(scratch_.read("PIXTALG"),
+              white + eight_at + " GIF        4,000  12/31/99  [640x480x256]\r\n" + red + "@" +
+                  red + "CLS@" + red + "    GIF        2,000  12/31/99  [640x480x256]\r\n" + white +
+                  "@" + white + "X8F     GIF        1,000  12/31/99  [640x480x256]\r\n" + red +
+                  "PLAIN    GIF        3,000  12/31/99  [640x480x256]\r\n");
+  }
+}
+
 TEST_F(ReportPhaseTest, ScreenShowsStyleBothPassesAndTheCreatedLine) {
   load_pictures();
   write_style(-6);
