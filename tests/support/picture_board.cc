@@ -1,0 +1,54 @@
+// Scratch boards for pixtal made in tests.
+#include "tests/support/picture_board.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "tests/support/gif_files.h"
+
+namespace testing_support {
+
+void write_picture(const ScratchDir& board, const Picture& picture) {
+  board.write(picture.path, gif_bytes(picture.width, picture.height,
+                                      packed_for_colours(picture.colours), 13, picture.version));
+  std::filesystem::resize_file(board.at(picture.path), picture.size);
+  std::tm when{};
+  when.tm_year = picture.year - 1900;
+  when.tm_mon = picture.month - 1;
+  when.tm_mday = picture.day;
+  when.tm_hour = 12;
+  const std::time_t at = timegm(&when);
+  timespec times[2] = {{at, 0}, {at, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, board.at(picture.path).c_str(), times, 0), 0) << picture.path;
+}
+
+void write_configuration(const ScratchDir& board, int style,
+                         const std::vector<std::string>& folders,
+                         const std::vector<std::string>& dir_files,
+                         const std::string& colour_style) {
+  std::vector<std::string> lines = {"PIXTALO.CFG", "Title", std::to_string(style), "32",
+                                    "Sub",         "IBM",   colour_style};
+  lines.insert(lines.end(), folders.begin(), folders.end());
+  board.write("PIXTAL.CFG", crlf_lines(lines));
+  board.write("PIXTALO.CFG", crlf_lines(dir_files));
+}
+
+RunResult run_pixtal(const ScratchDir& board) {
+  return run(executable("pixtal"), {"PIXTAL.CFG"}, board.path(), {},
+             {"TZ=UTC", "SOURCE_DATE_EPOCH=644220000", "LC_ALL=C"});
+}
+
+std::string dir_entry(const std::string& name, std::uint64_t size, const std::string& date,
+                      const std::string& description) {
+  std::string line = name;
+  line.resize(12, ' ');
+  std::string digits = std::to_string(size);
+  if (digits.size() < 9) line.append(9 - digits.size(), ' ');
+  return line + digits + "  " + date + "  " + description;
+}
+
+}  // namespace testing_support
