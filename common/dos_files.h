@@ -1,13 +1,13 @@
-// The DOS file services over POSIX: DOS names resolved to host paths, the directory search
-// (find first / find next), file tests and whole-file operations. Nothing outside this layer calls
-// open, opendir, rename or unlink with a name from a configuration file or a command line.
+// The DOS file services over the file system (file_system.h): DOS names resolved to host paths,
+// the directory search (find first / find next), file tests and whole-file operations.
 //
-// Name resolution: \ and / both separate directories; a leading / or \ starts at the root; every
-// component is looked up exactly first, then with the letters folded (several case variants: the
-// first in byte order). A drive letter such as C: is an ordinary part of the name: a colon ends a
-// component as a separator does, so C:\PICS and C:PICS both name PICS inside a folder "C:". A name
-// that does not resolve keeps the program's own spelling for its missing parts, so a new file is
-// created with the spelling the program uses.
+// Name resolution is the one way from a DOS name to a host path: \ and / both separate folders; a
+// leading / or \ starts at the root, anything else at the current folder; every component is looked
+// up exactly first, then with the letters folded (several case variants: the first in byte order).
+// A drive letter such as C: is an ordinary part of the name: a colon ends a component as a
+// separator does, so C:\PICS and C:PICS both name PICS inside a folder "C:". A name that does not
+// resolve keeps the program's own spelling for its missing parts, so a new file is created with
+// the spelling the program uses.
 #pragma once
 
 #include <cstdint>
@@ -16,15 +16,19 @@
 #include <string_view>
 #include <vector>
 
+#include "common/dos_names.h"
+#include "common/host_path.h"
+
 namespace dos {
 
-// The host path for a DOS name: resolved component by component as above.
-std::string host_path(std::string_view dos_name);
+// The host path of a DOS name, resolved component by component as above.
+HostPath resolve(const DosName& name);
 
 // One match of a directory search, as DOS reports it.
 struct FoundFile {
   std::string name;       // the 8.3 name in upper case (an exact long host name is kept as it is)
-  std::string host_path;  // where the file is on the host
+  std::string host_name;  // its spelling in the folder
+  HostPath host_path;     // where the file is on the host
   std::uint8_t attributes = 0;  // 0x20 archive, plus 0x01 read-only without the owner's write bit
   std::uint16_t date = 0;       // packed DOS date of the modification time
   std::uint16_t time = 0;       // packed DOS time of the modification time
@@ -39,31 +43,38 @@ struct FoundFile {
 // in byte order of their reported names. Files are examined, never opened.
 class DirectorySearch {
  public:
+  DirectorySearch() = default;
+  ~DirectorySearch();
+  DirectorySearch(const DirectorySearch&) = delete;
+  DirectorySearch& operator=(const DirectorySearch&) = delete;
+
   // Starts the search; false when nothing matches (also when the directory does not exist).
-  bool find_first(std::string_view pattern);
+  bool find_first(const DosName& pattern);
   // Moves to the next match; false when there are no more.
   bool find_next();
   const FoundFile& found() const { return matches_[next_ - 1]; }
+  // Opens the current match for reading, from the searched folder: a handle of file_system(), or
+  // -1 (errno set).
+  int open_found() const;
 
  private:
+  void close_folder();
   std::vector<FoundFile> matches_;
   std::size_t next_ = 0;
+  int folder_ = -1;
 };
 
 // True when a directory search for the name finds at least one ordinary file.
-bool file_exists(std::string_view dos_name);
+bool file_exists(const DosName& name);
 
 // The length of an existing file, or nothing when it cannot be found.
-std::optional<std::uint64_t> file_length(std::string_view dos_name);
+std::optional<std::uint64_t> file_length(const DosName& name);
 
 // Deletes a file; false (errno set) when it cannot.
-bool delete_file(std::string_view dos_name);
+bool delete_file(const DosName& name);
+bool delete_file(const HostPath& path);
 
 // Renames a file; false (errno set) when it cannot. The new name is resolved like any other.
-bool rename_file(std::string_view from, std::string_view to);
-
-// Gives `to` the permission bits of `from` (and, where allowed, its owner); false (errno set) when
-// the bits cannot be set.
-bool copy_permissions(std::string_view from, std::string_view to);
+bool rename_file(const DosName& from, const DosName& to);
 
 }  // namespace dos

@@ -49,7 +49,7 @@ std::vector<std::string> search(std::string_view pattern) {
 
 using Names = std::vector<std::string>;
 
-TEST(HostPath, ResolvesEachComponentExactFirstThenFolded) {
+TEST(NameResolution, ResolvesEachComponentExactFirstThenFolded) {
   ScratchDir scratch;
   scratch.write("Pics/Pic.gif", "1");
   scratch.write("Pics/pic.gif", "2");
@@ -76,19 +76,19 @@ TEST(HostPath, ResolvesEachComponentExactFirstThenFolded) {
       {"", ""},
   };
   for (const auto& [dos_name, expected] : cases)
-    EXPECT_EQ(host_path(dos_name), expected) << dos_name;
+    EXPECT_EQ(resolve(dos_name).text(), expected) << dos_name;
 }
 
-TEST(HostPath, StartsAtTheRootAfterALeadingSeparator) {
+TEST(NameResolution, StartsAtTheRootAfterALeadingSeparator) {
   ScratchDir scratch;
   scratch.write("Board/Main.Dir", "x");
   std::string backslashed = scratch.path();
   for (char& c : backslashed) {
     if (c == '/') c = '\\';
   }
-  EXPECT_EQ(host_path(backslashed + "\\BOARD\\MAIN.DIR"), scratch.at("Board/Main.Dir"));
-  EXPECT_EQ(host_path(scratch.path() + "/board/main.dir"), scratch.at("Board/Main.Dir"));
-  EXPECT_EQ(host_path("\\"), "/");
+  EXPECT_EQ(resolve(backslashed + "\\BOARD\\MAIN.DIR").text(), scratch.at("Board/Main.Dir"));
+  EXPECT_EQ(resolve(scratch.path() + "/board/main.dir").text(), scratch.at("Board/Main.Dir"));
+  EXPECT_EQ(resolve("\\").text(), "/");
 }
 
 // A folder of every kind of entry a directory search has to sort out.
@@ -154,12 +154,12 @@ TEST_F(SearchFolder, GivesTheHostPathOfEachMatch) {
   DirectorySearch found;
   ASSERT_TRUE(found.find_first("PICS\\O*.GIF"));
   EXPECT_EQ(found.found().name, "OTHER.GIF");
-  EXPECT_EQ(found.found().host_path, "Pics/Other.Gif");
+  EXPECT_EQ(found.found().host_path.text(), "Pics/Other.Gif");
   EXPECT_FALSE(found.find_next());
   EXPECT_FALSE(found.find_next());
 
   ASSERT_TRUE(found.find_first(scratch_.path() + "/PICS/pic2.GIF"));
-  EXPECT_EQ(found.found().host_path, scratch_.at("Pics/pic2.gif"));
+  EXPECT_EQ(found.found().host_path.text(), scratch_.at("Pics/pic2.gif"));
 }
 
 TEST(DirectorySearch, ReportsOneMatchForCaseVariantsOfOneName) {
@@ -171,11 +171,11 @@ TEST(DirectorySearch, ReportsOneMatchForCaseVariantsOfOneName) {
   DirectorySearch found;
   // The file that name resolution of the reported name reaches: exact, else first in byte order.
   ASSERT_TRUE(found.find_first(scratch.path() + "/a/*.GIF"));
-  EXPECT_EQ(found.found().host_path, scratch.at("a/DUP.GIF"));
+  EXPECT_EQ(found.found().host_path.text(), scratch.at("a/DUP.GIF"));
   EXPECT_FALSE(found.find_next());
   ASSERT_TRUE(found.find_first(scratch.path() + "/b/*.GIF"));
   EXPECT_EQ(found.found().name, "DUP.GIF");
-  EXPECT_EQ(found.found().host_path, scratch.at("b/Dup.gif"));
+  EXPECT_EQ(found.found().host_path.text(), scratch.at("b/Dup.gif"));
   EXPECT_FALSE(found.find_next());
 }
 

@@ -1,11 +1,26 @@
-// DOS file names on the host: the 8.3 view of host names and the DOS wildcard rules.
-// Pure text functions; nothing here touches the disk.
+// DOS file names on the host: the DOS name type, the 8.3 view of host names and the DOS wildcard
+// rules. Pure text; nothing here touches the disk.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace dos {
+
+// A DOS name: what the command line and the configuration files give (case-insensitive, \ or /
+// separating folders). Text from those sources is a DOS name, so it converts from text; it never
+// converts to a host path: name resolution (dos_files.h) is the one way from one to the other.
+class DosName {
+ public:
+  DosName(std::string_view text) : text_(text) {}
+  DosName(const std::string& text) : text_(text) {}
+  DosName(const char* text) : text_(text) {}
+
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
 
 // Letters a-z upper-cased, every other byte kept.
 std::string upper_case(std::string_view text);

@@ -2,19 +2,12 @@
 // difference, and rename it over the file at commit.
 #include "common/file_rewrite.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <vector>
 
 #include "common/dos_files.h"
 #include "common/fault.h"
-#include "common/full_io.h"
+#include "common/file_system.h"
 #include "common/interrupt.h"
 
 namespace dos {
@@ -22,46 +15,41 @@ namespace dos {
 namespace {
 
 constexpr std::size_t kBlock = 64 * 1024;
-
-std::string folder_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
+constexpr std::size_t kNameMax = 255;
 
 }  // namespace
 
-FileRewrite::FileRewrite(std::string_view dos_name) : name_(dos_name) {
-  target_ = host_path(dos_name);
-  struct stat st;
-  if (lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+FileRewrite::FileRewrite(const DosName& name) : name_(name.text()) {
+  FileSystem& fs = file_system();
+  target_ = resolve(name);
+  FileStatus st;
+  if (fs.status(target_, false, st) && st.kind == FileKind::link) {
     // The temporary file must sit beside the real file, so the rename replaces it, not the link.
-    char* real = realpath(target_.c_str(), nullptr);
-    if (!real) system_fault("cannot open", name_);
+    HostPath real;
+    if (!fs.real_path(target_, real)) system_fault("cannot open", name_);
     target_ = real;
-    std::free(real);
   }
-  original_fd_ = open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+  original_fd_ = fs.open(target_, OpenMode::read);
   if (original_fd_ < 0) system_fault("cannot open", name_);
-  if (fstat(original_fd_, &st) != 0) system_fault("cannot open", name_);
-  if (!S_ISREG(st.st_mode)) fault("cannot rewrite " + name_ + ": not an ordinary file");
+  if (!fs.status_of(original_fd_, st)) system_fault("cannot open", name_);
+  if (st.kind != FileKind::regular) fault("cannot rewrite " + name_ + ": not an ordinary file");
 }
 
 FileRewrite::~FileRewrite() {
-  if (temporary_fd_ >= 0) close(temporary_fd_);
+  FileSystem& fs = file_system();
+  if (temporary_fd_ >= 0) fs.close(temporary_fd_);
   if (!temporary_.empty()) {
-    unlink(temporary_.c_str());
+    fs.remove(temporary_);
     set_interrupt_temporary_file(nullptr);
   }
-  if (original_fd_ >= 0) close(original_fd_);
+  if (original_fd_ >= 0) fs.close(original_fd_);
 }
 
 void FileRewrite::write(std::string_view bytes) {
   while (temporary_fd_ < 0 && !bytes.empty()) {
     if (compare_pos_ == compare_.size()) {
       compare_.resize(kBlock);
-      ssize_t got = pread_full(original_fd_, compare_.data(), kBlock, static_cast<off_t>(matched_));
+      std::int64_t got = file_system().read_at(original_fd_, compare_.data(), kBlock, matched_);
       if (got < 0) system_fault("cannot read", name_);
       compare_.resize(static_cast<std::size_t>(got));
       compare_pos_ = 0;
@@ -92,26 +80,29 @@ void FileRewrite::write_line(std::string_view text) {
 }
 
 void FileRewrite::start_temporary() {
-  std::string folder = folder_of(target_);
-  std::string base = target_.substr(target_.rfind('/') + 1);
+  FileSystem& fs = file_system();
   // A hidden name, so no directory search sees the temporary file.
-  std::string pattern = folder + "/." + base.substr(0, NAME_MAX - 16) + ".XXXXXX";
-  std::vector<char> path(pattern.begin(), pattern.end());
-  path.push_back('\0');
-  int fd = mkostemp(path.data(), O_CLOEXEC);
+  std::string base(target_.final_part());
+  HostPath temporary = target_.folder() / ("." + base.substr(0, kNameMax - 9) + ".rewrite");
+  int fd = fs.open(temporary, OpenMode::create_new);
+  if (fd < 0 && errno == EEXIST) {
+    // Left by a run that was killed: never written through (it may be a link), made anew.
+    if (!fs.remove(temporary)) system_fault("cannot rewrite", name_);
+    fd = fs.open(temporary, OpenMode::create_new);
+  }
   if (fd < 0) system_fault("cannot rewrite", name_);
   temporary_fd_ = fd;
-  temporary_ = path.data();
+  temporary_ = temporary;
   set_interrupt_temporary_file(temporary_.c_str());
   changed_ = true;
 
   std::string block(kBlock, '\0');
   for (std::uint64_t copied = 0; copied < matched_;) {
     std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, matched_ - copied));
-    ssize_t got = pread_full(original_fd_, block.data(), want, static_cast<off_t>(copied));
+    std::int64_t got = fs.read_at(original_fd_, block.data(), want, copied);
     if (got < 0) system_fault("cannot read", name_);
     if (static_cast<std::size_t>(got) != want) fault("cannot rewrite " + name_ + ": file shrank");
-    if (!write_all(temporary_fd_, std::string_view(block.data(), want)))
+    if (!fs.write(temporary_fd_, std::string_view(block.data(), want)))
       system_fault("cannot write", name_);
     copied += want;
   }
@@ -119,54 +110,46 @@ void FileRewrite::start_temporary() {
 
 void FileRewrite::flush() {
   if (temporary_fd_ < 0 || buffer_.empty()) return;
-  bool written = write_all(temporary_fd_, buffer_);
+  bool written = file_system().write(temporary_fd_, buffer_);
   buffer_.clear();
   if (!written) system_fault("cannot write", name_);
 }
 
 void FileRewrite::commit() {
   if (committed_) return;
+  FileSystem& fs = file_system();
   if (temporary_fd_ < 0) {
     // Everything written equals the old content so far: the file changes only if it is longer.
     char probe;
-    ssize_t more = compare_pos_ < compare_.size()
-                       ? 1
-                       : pread_full(original_fd_, &probe, 1, static_cast<off_t>(matched_));
+    std::int64_t more =
+        compare_pos_ < compare_.size() ? 1 : fs.read_at(original_fd_, &probe, 1, matched_);
     if (more < 0) system_fault("cannot read", name_);
     if (more == 0) {
       committed_ = true;
       changed_ = false;
-      close(original_fd_);
+      fs.close(original_fd_);
       original_fd_ = -1;
       return;
     }
     start_temporary();
   }
   flush();
-  struct stat old;
-  if (fstat(original_fd_, &old) != 0) system_fault("cannot rewrite", name_);
-  if (fsync(temporary_fd_) != 0) system_fault("cannot write", name_);
-  // Ownership can be kept only by a privileged user or within the owner's groups.
-  if (fchown(temporary_fd_, old.st_uid, old.st_gid) != 0) {
-    (void)fchown(temporary_fd_, static_cast<uid_t>(-1), old.st_gid);
-  }
-  if (fchmod(temporary_fd_, old.st_mode & 07777) != 0) system_fault("cannot rewrite", name_);
+  FileStatus old;
+  if (!fs.status_of(original_fd_, old)) system_fault("cannot rewrite", name_);
+  if (!fs.sync(temporary_fd_)) system_fault("cannot write", name_);
+  if (!fs.set_permissions(temporary_fd_, old)) system_fault("cannot rewrite", name_);
   int fd = temporary_fd_;
   temporary_fd_ = -1;
-  if (close(fd) != 0 && errno != EINTR) system_fault("cannot write", name_);
-  if (rename(temporary_.c_str(), target_.c_str()) != 0) system_fault("cannot rewrite", name_);
+  if (!fs.close(fd)) system_fault("cannot write", name_);
+  if (!fs.rename(temporary_, target_)) system_fault("cannot rewrite", name_);
   set_interrupt_temporary_file(nullptr);
-  temporary_.clear();
+  temporary_ = HostPath();
   committed_ = true;
   changed_ = true;
-  close(original_fd_);
+  fs.close(original_fd_);
   original_fd_ = -1;
-  // The rename itself reaches the disk with the folder.
-  int folder_fd = open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd >= 0) {
-    (void)fsync(folder_fd);
-    close(folder_fd);
-  }
+  // The rename itself reaches the disk with the folder; the new content is complete either way.
+  (void)fs.sync_folder(target_.folder());
 }
 
 }  // namespace dos

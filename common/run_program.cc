@@ -1,7 +1,6 @@
 // Starting a program without a shell: posix_spawn with standard output on a file.
 #include "common/run_program.h"
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/dos_files.h"
 #include "common/fault.h"
+#include "common/file_system.h"
 
 extern char** environ;
 
@@ -56,11 +55,12 @@ std::string find_program(std::string_view name) {
 }
 
 int run_program(const std::string& program, const std::vector<std::string>& arguments,
-                std::string_view stdout_dos_name) {
-  // Opened here rather than in the child, so a failure names the file and not the program.
-  int output =
-      open(dos::host_path(stdout_dos_name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (output < 0) system_fault("cannot create", stdout_dos_name);
+                const dos::HostPath& stdout_path, std::string_view shown_name) {
+  // Opened here rather than in the child, so a failure names the file and not the program. The
+  // handle of the file system is a host file descriptor, which the child is given as its output.
+  dos::FileSystem& fs = dos::file_system();
+  int output = fs.open(stdout_path, dos::OpenMode::create);
+  if (output < 0) system_fault("cannot create", shown_name);
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -73,7 +73,7 @@ int run_program(const std::string& program, const std::vector<std::string>& argu
   pid_t child;
   int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  close(output);
+  fs.close(output);
   if (error != 0) fault("cannot start " + program + ": " + std::strerror(error));
 
   int status;

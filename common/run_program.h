@@ -5,14 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "common/host_path.h"
+
 // The program to start: first beside the running executable, then on PATH; empty when not found.
 // A name holding a / is taken as a path.
 std::string find_program(std::string_view name);
 
 // Runs the program (a path, as find_program gives it) with the arguments, standard input and error
-// inherited, standard output on the DOS-named file (created or emptied), and waits for its end.
+// inherited, standard output on the file (created or emptied through the file system, shown in
+// messages as `shown_name`), and waits for its end.
 // Returns its exit status (128 + the signal number when a signal ended it). A program that cannot
 // be started is a Fault "cannot start <program>: <cause>"; an output file that cannot be created is
 // a Fault "cannot create <name>: <cause>".
 int run_program(const std::string& program, const std::vector<std::string>& arguments,
-                std::string_view stdout_dos_name);
+                const dos::HostPath& stdout_path, std::string_view shown_name);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "common/dos_files.h"
 #include "common/fault.h"
 #include "tests/support/scratch.h"
 
@@ -70,23 +71,23 @@ TEST(RunProgram, SendsStandardOutputToTheFileAndGivesTheExitStatus) {
   ASSERT_NE(printf_program, "");
   // Each argument arrives whole: no shell splits or expands it.
   int status = run_program(printf_program, {"%s|", "C:\\MY PICS\\*.gif", "$HOME", "a;b"},
-                           scratch.path() + "\\WORK\\PIXTAL.$$1");
+                           dos::resolve(scratch.path() + "\\WORK\\PIXTAL.$$1"), "PIXTAL.$$1");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(scratch.read("work/pixtal.$$1"), "C:\\MY PICS\\*.gif|$HOME|a;b|");
 
   std::string false_program = find_program("false");
   ASSERT_NE(false_program, "");
-  EXPECT_EQ(run_program(false_program, {}, scratch.at("OUT")), 1);
+  EXPECT_EQ(run_program(false_program, {}, dos::HostPath(scratch.at("OUT")), "OUT"), 1);
   EXPECT_EQ(scratch.read("OUT"), "");
 }
 
 TEST(RunProgram, AProgramThatCannotStartIsAFault) {
   ScratchDir scratch;
   std::string missing = scratch.at("no-such-program");
-  EXPECT_EQ(fault_of([&] { run_program(missing, {"x"}, scratch.at("OUT")); }),
+  EXPECT_EQ(fault_of([&] { run_program(missing, {"x"}, dos::HostPath(scratch.at("OUT")), "OUT"); }),
             "cannot start " + missing + ": No such file or directory");
   std::string output = scratch.at("NOFOLDER/OUT");
-  EXPECT_EQ(fault_of([&] { run_program(find_program("true"), {}, output); }),
+  EXPECT_EQ(fault_of([&] { run_program(find_program("true"), {}, dos::HostPath(output), output); }),
             "cannot create " + output + ": No such file or directory");
 }
 

@@ -1,9 +1,5 @@
-// Buffered text and record files opened through the DOS name layer.
+// Buffered text and record files over the file system.
 #include "common/text_files.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +7,6 @@
 
 #include "common/dos_files.h"
 #include "common/fault.h"
-#include "common/full_io.h"
 
 namespace dos {
 
@@ -29,13 +24,13 @@ void close_written(int& fd, const std::string& name, Flush flush) {
   try {
     flush();
   } catch (const Fault&) {
-    ::close(fd);
+    file_system().close(fd);
     fd = -1;
     throw;
   }
   int closing = fd;
   fd = -1;
-  if (::close(closing) != 0 && errno != EINTR) system_fault("cannot write", name);
+  if (!file_system().close(closing)) system_fault("cannot write", name);
 }
 
 }  // namespace
@@ -46,12 +41,16 @@ LineReader::~LineReader() {
   close();
 }
 
-bool LineReader::open(std::string_view dos_name, bool stop_at_ctrl_z) {
+bool LineReader::open(const DosName& name, bool stop_at_ctrl_z) {
+  return open(resolve(name), name.text(), stop_at_ctrl_z);
+}
+
+bool LineReader::open(const HostPath& path, std::string_view shown_name, bool stop_at_ctrl_z) {
   close();
-  int fd = ::open(host_path(dos_name).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = file_system().open(path, OpenMode::read);
   if (fd < 0) return false;
   fd_ = fd;
-  name_ = dos_name;
+  name_ = shown_name;
   stop_at_ctrl_z_ = stop_at_ctrl_z;
   eof_ = false;
   buffer_.clear();
@@ -60,8 +59,8 @@ bool LineReader::open(std::string_view dos_name, bool stop_at_ctrl_z) {
   return true;
 }
 
-void LineReader::open_or_fault(std::string_view dos_name, bool stop_at_ctrl_z) {
-  if (!open(dos_name, stop_at_ctrl_z)) system_fault("cannot open", dos_name);
+void LineReader::open_or_fault(const DosName& name, bool stop_at_ctrl_z) {
+  if (!open(name, stop_at_ctrl_z)) system_fault("cannot open", name.text());
 }
 
 bool LineReader::fill() {
@@ -70,10 +69,7 @@ bool LineReader::fill() {
   pos_ = 0;
   std::size_t old_size = buffer_.size();
   buffer_.resize(old_size + kReadBlock);
-  ssize_t n;
-  do {
-    n = ::read(fd_, buffer_.data() + old_size, kReadBlock);
-  } while (n < 0 && errno == EINTR);
+  std::int64_t n = file_system().read(fd_, buffer_.data() + old_size, kReadBlock);
   if (n < 0) {
     buffer_.resize(old_size);
     system_fault("cannot read", name_);
@@ -126,7 +122,7 @@ bool LineReader::at_end() {
 }
 
 void LineReader::close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) file_system().close(fd_);
   fd_ = -1;
   buffer_.clear();
   buffer_.shrink_to_fit();
@@ -144,13 +140,16 @@ FileWriter::~FileWriter() {
   }
 }
 
-void FileWriter::open(std::string_view dos_name, Mode mode) {
+void FileWriter::open(const DosName& name, Mode mode) {
+  open(resolve(name), name.text(), mode);
+}
+
+void FileWriter::open(const HostPath& path, std::string_view shown_name, Mode mode) {
   close();
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::create ? O_TRUNC : O_APPEND);
-  int fd = ::open(host_path(dos_name).c_str(), flags, 0666);
-  if (fd < 0) system_fault(mode == Mode::create ? "cannot create" : "cannot open", dos_name);
+  int fd = file_system().open(path, mode == Mode::create ? OpenMode::create : OpenMode::append);
+  if (fd < 0) system_fault(mode == Mode::create ? "cannot create" : "cannot open", shown_name);
   fd_ = fd;
-  name_ = dos_name;
+  name_ = shown_name;
   buffer_.clear();
   buffer_.reserve(kWriteBuffer);
 }
@@ -160,7 +159,7 @@ void FileWriter::write(std::string_view bytes) {
   if (buffer_.size() + bytes.size() > kWriteBuffer) {
     flush();
     if (bytes.size() >= kWriteBuffer) {
-      if (!write_all(fd_, bytes)) system_fault("cannot write", name_);
+      if (!file_system().write(fd_, bytes)) system_fault("cannot write", name_);
       return;
     }
   }
@@ -175,14 +174,19 @@ void FileWriter::write_line(std::string_view text) {
 void FileWriter::flush() {
   if (fd_ < 0 || buffer_.empty()) return;
   // The buffer is dropped even when the write fails, so a later close does not retry it.
-  bool written = write_all(fd_, buffer_);
+  bool written = file_system().write(fd_, buffer_);
   buffer_.clear();
   if (!written) system_fault("cannot write", name_);
 }
 
 void FileWriter::sync() {
   flush();
-  if (fd_ >= 0 && fsync(fd_) != 0) system_fault("cannot write", name_);
+  if (fd_ >= 0 && !file_system().sync(fd_)) system_fault("cannot write", name_);
+}
+
+bool FileWriter::set_permissions(const FileStatus& like) {
+  if (fd_ < 0) fault("write to " + name_ + ": file not open");
+  return file_system().set_permissions(fd_, like);
 }
 
 void FileWriter::close() {
@@ -199,21 +203,28 @@ RecordFile::~RecordFile() {
   }
 }
 
-void RecordFile::open(std::string_view dos_name, std::size_t record_size, bool empty) {
+void RecordFile::open(const DosName& name, std::size_t record_size, bool empty) {
+  open(resolve(name), name.text(), record_size, empty);
+}
+
+void RecordFile::open(const HostPath& path, std::string_view shown_name, std::size_t record_size,
+                      bool empty) {
   close();
-  if (record_size == 0) fault("record file " + std::string(dos_name) + ": record size 0");
-  int flags = O_RDWR | O_CREAT | O_CLOEXEC | (empty ? O_TRUNC : 0);
-  int fd = ::open(host_path(dos_name).c_str(), flags, 0666);
-  if (fd < 0) system_fault("cannot open", dos_name);
-  name_ = dos_name;
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    ::close(fd);
+  if (record_size == 0) fault("record file " + std::string(shown_name) + ": record size 0");
+  FileSystem& fs = file_system();
+  int fd = fs.open(path, empty ? OpenMode::update_empty : OpenMode::update);
+  if (fd < 0) system_fault("cannot open", shown_name);
+  name_ = shown_name;
+  FileStatus st;
+  if (!fs.status_of(fd, st)) {
+    int error = errno;
+    fs.close(fd);
+    errno = error;
     system_fault("cannot open", name_);
   }
   fd_ = fd;
   record_size_ = record_size;
-  count_ = static_cast<std::int64_t>(static_cast<std::uint64_t>(st.st_size) / record_size);
+  count_ = static_cast<std::int64_t>(st.size / record_size);
   pending_.clear();
   pending_first_ = count_ + 1;
   cache_.clear();
@@ -237,8 +248,8 @@ bool RecordFile::read(std::int64_t n, std::string& record) {
     std::int64_t first = (n - 1) / per_block * per_block + 1;
     std::int64_t records = std::min(per_block, pending_first_ - first);
     cache_.resize(static_cast<std::size_t>(records) * record_size_);
-    ssize_t got = pread_full(fd_, cache_.data(), cache_.size(),
-                             static_cast<off_t>(first - 1) * static_cast<off_t>(record_size_));
+    std::int64_t got = file_system().read_at(fd_, cache_.data(), cache_.size(),
+                                             static_cast<std::uint64_t>(first - 1) * record_size_);
     if (got < 0) {
       cache_records_ = 0;
       system_fault("cannot read", name_);
@@ -279,7 +290,7 @@ void RecordFile::write(std::int64_t n, std::string_view record) {
                      padded);
     return;
   }
-  if (!pwrite_all(fd_, padded, static_cast<off_t>(n - 1) * static_cast<off_t>(record_size_)))
+  if (!file_system().write_at(fd_, padded, static_cast<std::uint64_t>(n - 1) * record_size_))
     system_fault("cannot write", name_);
   if (n >= cache_first_ && n < cache_first_ + cache_records_)
     cache_.replace(static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_, padded);
@@ -290,8 +301,8 @@ void RecordFile::flush_writes() {
     pending_first_ = count_ + 1;
     return;
   }
-  bool written = pwrite_all(
-      fd_, pending_, static_cast<off_t>(pending_first_ - 1) * static_cast<off_t>(record_size_));
+  bool written = file_system().write_at(
+      fd_, pending_, static_cast<std::uint64_t>(pending_first_ - 1) * record_size_);
   pending_.clear();
   pending_first_ = count_ + 1;
   if (!written) system_fault("cannot write", name_);

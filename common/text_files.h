@@ -1,11 +1,16 @@
-// Files read and written through the DOS name layer: a buffered line reader, a buffered writer,
-// and a file of fixed-size records. Every error that the programs do not test for is a Fault that
-// names the file and the system error.
+// Files read and written through the file system (file_system.h): a buffered line reader, a
+// buffered writer, and a file of fixed-size records. Each opens a DOS name (resolved) or a host
+// path found before (shown under the name the caller gives). Every error that the programs do not
+// test for is a Fault that names the file and the system error.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "common/dos_names.h"
+#include "common/file_system.h"
+#include "common/host_path.h"
 
 namespace dos {
 
@@ -20,9 +25,10 @@ class LineReader {
   LineReader& operator=(const LineReader&) = delete;
 
   // Opens for reading; false (errno set) when the file cannot be opened.
-  bool open(std::string_view dos_name, bool stop_at_ctrl_z = false);
+  bool open(const DosName& name, bool stop_at_ctrl_z = false);
+  bool open(const HostPath& path, std::string_view shown_name, bool stop_at_ctrl_z = false);
   // Opens or raises a Fault "cannot open <name>: <cause>".
-  void open_or_fault(std::string_view dos_name, bool stop_at_ctrl_z = false);
+  void open_or_fault(const DosName& name, bool stop_at_ctrl_z = false);
   // The next line, without its line end; false at the end of the file. A read error is a Fault.
   bool read_line(std::string& line);
   // True when no line is left.
@@ -53,7 +59,11 @@ class FileWriter {
   FileWriter& operator=(const FileWriter&) = delete;
 
   // Creates (emptying an existing file) or appends; a file that cannot be opened is a Fault.
-  void open(std::string_view dos_name, Mode mode = Mode::create);
+  void open(const DosName& name, Mode mode = Mode::create);
+  void open(const HostPath& path, std::string_view shown_name, Mode mode = Mode::create);
+  // Gives the file the permission bits (and, where allowed, the owner) of `like`; false (errno
+  // set) when the bits cannot be set.
+  bool set_permissions(const FileStatus& like);
   void write(std::string_view bytes);
   // The text followed by CR LF.
   void write_line(std::string_view text);
@@ -79,7 +89,9 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
 
   // Opens for reading and writing, creating the file when missing (emptying it when `empty`).
-  void open(std::string_view dos_name, std::size_t record_size, bool empty = false);
+  void open(const DosName& name, std::size_t record_size, bool empty = false);
+  void open(const HostPath& path, std::string_view shown_name, std::size_t record_size,
+            bool empty = false);
   // The number of whole records in the file.
   std::int64_t record_count();
   // Record n into `record` (record_size bytes); false beyond the end of the file.

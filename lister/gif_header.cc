@@ -1,7 +1,7 @@
 // The GIF header reader: signature test and the decoding of version, screen size and counts.
 #include "lister/gif_header.h"
 
-#include <cstdio>
+#include "common/file_system.h"
 
 HeaderOutcome decode_gif_header(const unsigned char* bytes, std::size_t count,
                                 GifHeaderInfo& info) {
@@ -19,15 +19,17 @@ HeaderOutcome decode_gif_header(const unsigned char* bytes, std::size_t count,
   return HeaderOutcome::gif;
 }
 
-HeaderOutcome read_gif_header(const std::string& path, GifHeaderInfo& info) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return HeaderOutcome::cannot_open;
-  // Unbuffered: the 13 bytes come in one read, without a block buffer to allocate and fill.
-  std::setvbuf(file, nullptr, _IONBF, 0);
+HeaderOutcome read_gif_header(int file, GifHeaderInfo& info) {
+  if (file < 0) return HeaderOutcome::cannot_open;
+  dos::FileSystem& fs = dos::file_system();
   unsigned char bytes[kGifHeaderSize];
-  std::size_t count = std::fread(bytes, 1, sizeof bytes, file);
-  bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return HeaderOutcome::cannot_open;
-  return decode_gif_header(bytes, count, info);
+  // Regular files give all 13 bytes in one read, fewer only when they end sooner.
+  std::int64_t count = fs.read(file, reinterpret_cast<char*>(bytes), sizeof bytes);
+  fs.close(file);
+  if (count < 0) return HeaderOutcome::cannot_open;
+  return decode_gif_header(bytes, static_cast<std::size_t>(count), info);
+}
+
+HeaderOutcome read_gif_header(const dos::HostPath& path, GifHeaderInfo& info) {
+  return read_gif_header(dos::file_system().open(path, dos::OpenMode::read), info);
 }

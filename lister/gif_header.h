@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/host_path.h"
+
 enum class HeaderOutcome { cannot_open, not_gif, gif };
 
 struct GifHeaderInfo {
@@ -23,6 +25,9 @@ constexpr std::size_t kGifHeaderSize = 13;
 // is tested; `info` is filled only for `gif`.
 HeaderOutcome decode_gif_header(const unsigned char* bytes, std::size_t count, GifHeaderInfo& info);
 
-// Opens the file at a host path for reading, reads at most its first 13 bytes and closes it again,
-// whatever the outcome. `cannot_open` when it cannot be opened or read.
-HeaderOutcome read_gif_header(const std::string& path, GifHeaderInfo& info);
+// Reads at most the first 13 bytes of a file open for reading (a handle of the file system, or -1
+// when it could not be opened) and closes it, whatever the outcome. `cannot_open` when it could
+// not be opened or read.
+HeaderOutcome read_gif_header(int file, GifHeaderInfo& info);
+// The same for the file at a host path, opened here.
+HeaderOutcome read_gif_header(const dos::HostPath& path, GifHeaderInfo& info);

@@ -83,7 +83,7 @@ TEST(GifHeaderTest, DecodesTheFirstThirteenBytesOfAFile) {
     scratch.write("PIC.GIF", c.bytes);
     GifHeaderInfo info;
     info.colors = -1;
-    HeaderOutcome outcome = read_gif_header(scratch.at("PIC.GIF"), info);
+    HeaderOutcome outcome = read_gif_header(dos::HostPath(scratch.at("PIC.GIF")), info);
     ASSERT_EQ(outcome, c.outcome);
     if (outcome != HeaderOutcome::gif) {
       EXPECT_EQ(info.colors, -1) << "left untouched";
@@ -101,7 +101,8 @@ TEST(GifHeaderTest, DecodesTheFirstThirteenBytesOfAFile) {
 TEST(GifHeaderTest, MissingFileCannotBeOpened) {
   ScratchDir scratch;
   GifHeaderInfo info;
-  EXPECT_EQ(read_gif_header(scratch.at("GONE.GIF"), info), HeaderOutcome::cannot_open);
+  EXPECT_EQ(read_gif_header(dos::HostPath(scratch.at("GONE.GIF")), info),
+            HeaderOutcome::cannot_open);
 }
 
 int open_descriptors() {
@@ -120,9 +121,9 @@ TEST(GifHeaderTest, LeavesNoFileOpen) {
   int before = open_descriptors();
   GifHeaderInfo info;
   for (int i = 0; i < 50; ++i) {
-    read_gif_header(scratch.at("A.GIF"), info);
-    read_gif_header(scratch.at("B.TXT"), info);
-    read_gif_header(scratch.at("C.GIF"), info);
+    read_gif_header(dos::HostPath(scratch.at("A.GIF")), info);
+    read_gif_header(dos::HostPath(scratch.at("B.TXT")), info);
+    read_gif_header(dos::HostPath(scratch.at("C.GIF")), info);
   }
   EXPECT_EQ(open_descriptors(), before);
 }

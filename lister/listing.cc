@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/file_system.h"
+
 namespace {
 
 constexpr std::string_view kUsage[] = {
@@ -107,10 +109,10 @@ void append_gif_columns(std::string& line, const GifHeaderInfo& info, std::uint6
   line.append(kLineEnd);
 }
 
-bool list_file(const dos::FoundFile& found, std::string_view path, TextOutput& out,
+bool list_file(const dos::FoundFile& found, int file, std::string_view path, TextOutput& out,
                std::string& piece) {
   GifHeaderInfo info;
-  HeaderOutcome outcome = read_gif_header(found.host_path, info);
+  HeaderOutcome outcome = read_gif_header(file, info);
   piece.clear();
   if (outcome == HeaderOutcome::cannot_open) {
     piece.append("Couldn't open '").append(path).append("'").append(kLineEnd);
@@ -174,14 +176,15 @@ std::int64_t list_template(std::string_view file_template, TextOutput& out) {
     const dos::FoundFile& found = search.found();
     path.resize(prefix_length);
     path.append(found.name);
-    if (list_file(found, path, out, piece)) ++listed;
+    if (list_file(found, search.open_found(), path, out, piece)) ++listed;
   } while (search.find_next());
   return listed;
 }
 
 bool list_file(const dos::FoundFile& found, std::string_view path, TextOutput& out) {
   std::string piece;
-  return list_file(found, path, out, piece);
+  return list_file(found, dos::file_system().open(found.host_path, dos::OpenMode::read), path, out,
+                   piece);
 }
 
 std::string_view path_prefix(std::string_view file_template) {

@@ -1,17 +1,13 @@
 // pix-off: removes the resolution lines from the DIR files named in PIXTAL's second configuration
 // file.
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <string_view>
 
 #include "common/command_folder.h"
 #include "common/command_options.h"
-#include "common/console.h"
-#include "common/fault.h"
-#include "common/fault_line.h"
 #include "common/interrupt.h"
-#include "common/keyboard.h"
+#include "remover/pix_off_program.h"
 #include "remover/remover.h"
 
 namespace {
@@ -46,20 +42,5 @@ int main(int argc, char** argv) {
   }
 
   install_interrupt_handlers();
-  std::unique_ptr<Console> console = Console::on_standard_output();
-  int status = 0;
-  {
-    Keyboard keyboard;
-    try {
-      status = remove_resolutions(
-          *console, [&keyboard] { return keyboard.read_key(); }, command.name);
-    } catch (const ProgramEnd& end) {
-      status = end.status;
-    } catch (const std::exception& fault) {
-      show_fault(*console, "pix-off", fault.what());
-      status = kFaultExitStatus;
-    }
-  }
-  console->restore();
-  return status;
+  return pix_off_program(command.name);
 }

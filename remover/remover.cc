@@ -8,6 +8,7 @@
 #include "common/byte_order_mark.h"
 #include "common/dos_files.h"
 #include "common/fault.h"
+#include "common/file_system.h"
 #include "common/keyboard.h"
 #include "common/text_files.h"
 #include "remover/count_format.h"
@@ -133,25 +134,30 @@ char ask_yes_no(Console& console, const KeySource& keys) {
 void strip_dir_file(Console& console, std::string_view dir_name) {
   std::string name(dir_name);
   console.print_line("Renaming " + name + " to TEMPFILE.$$$");
+  dos::FileSystem& fs = dos::file_system();
+  // The DIR file is found once, and from then on named only by that host path: resolving the name
+  // again after the rename could reach another spelling of it (the sysop's own dir1 beside DIR1).
   // The file is made anew under the spelling it has on the host, not the upper-cased name.
-  std::string target = dos::host_path(name);
+  const dos::HostPath target = dos::resolve(name);
+  const dos::HostPath work = work_file_path();
   // The DIR file is opened and its first block read before it is moved aside, so one that cannot
   // be read (or a folder) is a fault that leaves it where it is; the reader then goes on through
   // the same file under its new name. A missing file is left to the rename to report.
   dos::LineReader reader;
-  const bool opened = reader.open(name, true);
+  const bool opened = reader.open(target, name, true);
   if (!opened && errno != ENOENT) system_fault("cannot open", name);
   if (opened) reader.at_end();
-  if (!dos::rename_file(name, kWorkFile)) {
+  if (!fs.rename(target, work)) {
     system_fault("cannot rename", name + " to " + std::string(kWorkFile));
   }
   try {
-    if (!opened) reader.open_or_fault(kWorkFile, true);
+    if (!opened && !reader.open(work, kWorkFile, true)) system_fault("cannot open", kWorkFile);
+    dos::FileStatus old;
+    if (!fs.status(work, true, old)) system_fault("cannot open", kWorkFile);
     dos::FileWriter writer;
-    writer.open(target);
+    writer.open(target, name);
     // The rebuilt DIR file keeps the permissions the board gave it.
-    if (!dos::copy_permissions(kWorkFile, target))
-      system_fault("cannot set the permissions of", name);
+    if (!writer.set_permissions(old)) system_fault("cannot set the permissions of", name);
     console.print_line("Processing " + name + ":");
     console.new_line();
     console.new_line();
@@ -173,13 +179,18 @@ void strip_dir_file(Console& console, std::string_view dir_name) {
     reader.close();
     writer.sync();
     writer.close();
+    // Left behind, the work file stops the next run: the fault says whose content it holds.
+    if (!dos::delete_file(work)) system_fault("cannot delete", kWorkFile);
   } catch (const Fault& fault) {
     throw Fault(std::string(fault.what()) + "; the previous content of " + name + " is in " +
                 std::string(kWorkFile));
   }
-  if (!dos::delete_file(kWorkFile)) system_fault("cannot delete", kWorkFile);
   console.new_line();
   console.new_line();
+}
+
+dos::HostPath work_file_path() {
+  return dos::HostPath::current_folder() / kWorkFile;
 }
 
 int remove_resolutions(Console& console, const KeySource& keys, std::string_view command_tail) {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/dos_files.h"
 #include "common/fault.h"
 #include "common/run_program.h"
 #include "common/text_files.h"
@@ -184,7 +185,8 @@ void scan_gif_directory(RunState& state, const std::string& entry) {
   console.print("Analyzing GIF directory " + entry + ": ");
   move_to_status_column(console);
   // No shell: pixlst gets the template as its one argument, the entry's outer blanks removed.
-  run_program(state.lister_program, {trim(entry) + "\\*.gif"}, kListingFile);
+  run_program(state.lister_program, {trim(entry) + "\\*.gif"}, dos::resolve(kListingFile),
+              kListingFile);
   console.print_line("DONE");
   console.print("     Adding files to database:");
   move_to_status_column(console);

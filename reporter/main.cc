@@ -1,18 +1,12 @@
 // pixtal, the picture size reporter: the command tail names the first configuration file.
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <exception>
 #include <string>
 #include <string_view>
 
 #include "common/command_folder.h"
 #include "common/command_options.h"
-#include "common/console.h"
-#include "common/fault.h"
-#include "common/fault_line.h"
 #include "common/interrupt.h"
-#include "common/run_program.h"
+#include "reporter/pixtal_program.h"
 #include "reporter/run_sequence.h"
 
 namespace {
@@ -27,16 +21,6 @@ constexpr std::string_view kUsage =
     "  --help       show this text\n"
     "  --version    show the version\n"
     "  --           end of the options (for a configuration file named like one)\n";
-
-// Reproducible reports: a SOURCE_DATE_EPOCH in the environment fixes the clock of the headings.
-void fix_clock_from_environment(RunState& state) {
-  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  if (!epoch || !*epoch) return;
-  char* end = nullptr;
-  long long seconds = std::strtoll(epoch, &end, 10);
-  if (*end != '\0') return;
-  state.clock = [seconds] { return static_cast<std::time_t>(seconds); };
-}
 
 }  // namespace
 
@@ -54,20 +38,5 @@ int main(int argc, char** argv) {
   }
 
   install_interrupt_handlers();
-  auto console = Console::on_standard_output();
-  RunState state(*console);
-  state.lister_program = find_program("pixlst");
-  if (state.lister_program.empty()) state.lister_program = "pixlst";
-  fix_clock_from_environment(state);
-
-  int status = kFaultExitStatus;
-  try {
-    status = run_pixtal(state, command.name);
-  } catch (const Fault& f) {
-    show_fault(*console, "pixtal", f.what());
-  } catch (const std::exception& e) {
-    show_fault(*console, "pixtal", e.what());
-  }
-  console->restore();
-  return status;
+  return pixtal_program(command.name);
 }

@@ -2,6 +2,7 @@
 #include "tests/support/scratch.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,7 +19,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
+#include "tests/support/child_process.h"
 
 namespace testing_support {
 
@@ -49,7 +51,9 @@ ScratchDir::~ScratchDir() {
   fs::remove_all(path_, ignored);
 }
 
-std::string ScratchDir::at(std::string_view name) const { return path_ + "/" + std::string(name); }
+std::string ScratchDir::at(std::string_view name) const {
+  return path_ + "/" + std::string(name);
+}
 
 void ScratchDir::write(std::string_view name, std::string_view bytes) const {
   fs::path p = at(name);
@@ -57,14 +61,18 @@ void ScratchDir::write(std::string_view name, std::string_view bytes) const {
   write_file(p.string(), bytes);
 }
 
-std::string ScratchDir::read(std::string_view name) const { return read_file(at(name)); }
+std::string ScratchDir::read(std::string_view name) const {
+  return read_file(at(name));
+}
 
 bool ScratchDir::exists(std::string_view name) const {
   struct stat st;
   return lstat(at(name).c_str(), &st) == 0;
 }
 
-void ScratchDir::make_dir(std::string_view name) const { fs::create_directories(at(name)); }
+void ScratchDir::make_dir(std::string_view name) const {
+  fs::create_directories(at(name));
+}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -82,7 +90,8 @@ void write_file(const std::string& path, std::string_view bytes) {
 
 namespace {
 
-void drain(int out_fd, int err_fd, int in_fd, std::string_view input, RunResult& result) {
+void drain(int out_fd, int err_fd, int in_fd, std::string_view input, RunResult& result,
+           std::chrono::steady_clock::time_point deadline) {
   std::size_t sent = 0;
   if (in_fd >= 0 && input.empty()) {
     close(in_fd);
@@ -93,13 +102,22 @@ void drain(int out_fd, int err_fd, int in_fd, std::string_view input, RunResult&
     pollfd fds[3];
     int n = 0;
     int out_i = -1, err_i = -1, in_i = -1;
-    if (out_fd >= 0) { fds[n] = {out_fd, POLLIN, 0}; out_i = n++; }
-    if (err_fd >= 0) { fds[n] = {err_fd, POLLIN, 0}; err_i = n++; }
-    if (in_fd >= 0) { fds[n] = {in_fd, POLLOUT, 0}; in_i = n++; }
-    if (poll(fds, n, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
+    if (out_fd >= 0) {
+      fds[n] = {out_fd, POLLIN, 0};
+      out_i = n++;
     }
+    if (err_fd >= 0) {
+      fds[n] = {err_fd, POLLIN, 0};
+      err_i = n++;
+    }
+    if (in_fd >= 0) {
+      fds[n] = {in_fd, POLLOUT, 0};
+      in_i = n++;
+    }
+    int ready = poll(fds, n, milliseconds_left(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;  // an error, or the run is over its time
+
     auto take = [&](int& fd, int i, std::string& into) {
       if (i < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) return;
       ssize_t got = read(fd, buffer, sizeof buffer);
@@ -122,6 +140,8 @@ void drain(int out_fd, int err_fd, int in_fd, std::string_view input, RunResult&
     }
   }
   if (in_fd >= 0) close(in_fd);
+  if (out_fd >= 0) close(out_fd);
+  if (err_fd >= 0) close(err_fd);
 }
 
 }  // namespace
@@ -153,11 +173,11 @@ RunResult run(const std::string& program, const std::vector<std::string>& argume
   close(err_pipe[1]);
   signal(SIGPIPE, SIG_IGN);
   RunResult result;
-  drain(out_pipe[0], err_pipe[0], in_pipe[1], input, result);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+  drain(out_pipe[0], err_pipe[0], in_pipe[1], input, result, deadline);
+  bool timed_out = false;
+  result.status = wait_until(pid, deadline, &timed_out);
+  if (timed_out) ADD_FAILURE() << program << " did not end within " << kRunLimit.count() << " s";
   return result;
 }
 

@@ -1,0 +1,67 @@
+// A file system for tests that wraps another and counts its operations: operation N can fail with
+// a chosen errno, or the run can stop dead at operation N, as a kill would (nothing of N or after
+// it happens). Every primitive of FileSystem is one operation.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "common/file_system.h"
+
+namespace dos {
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
+
+  // Operation `n` (from 1) fails with `error`; every other operation is passed on.
+  void fail_at(std::int64_t n, int error) {
+    fail_at_ = n;
+    error_ = error;
+  }
+  // At operation `n`, `stop` is called instead (in a forked child it calls _exit, so nothing after
+  // it runs).
+  void stop_at(std::int64_t n, std::function<void()> stop) {
+    stop_at_ = n;
+    stop_ = std::move(stop);
+  }
+  // The number of operations so far.
+  std::int64_t operations() const { return count_; }
+  // The operation that failed or stopped, as "<primitive> <path>", once it has happened.
+  const std::string& faulted() const { return faulted_; }
+
+  int open(const HostPath& path, OpenMode mode) override;
+  int open_folder(const HostPath& path) override;
+  int open_in(int folder, const std::string& name, OpenMode mode) override;
+  bool read_folder(int folder, std::vector<FolderEntry>& entries) override;
+  bool status(const HostPath& path, bool follow_links, FileStatus& status) override;
+  bool status_in(int folder, const std::string& name, bool follow_links,
+                 FileStatus& status) override;
+  bool status_of(int file, FileStatus& status) override;
+  std::int64_t read(int file, char* data, std::size_t size) override;
+  std::int64_t read_at(int file, char* data, std::size_t size, std::uint64_t offset) override;
+  bool write(int file, std::string_view bytes) override;
+  bool write_at(int file, std::string_view bytes, std::uint64_t offset) override;
+  bool sync(int file) override;
+  bool set_permissions(int file, const FileStatus& like) override;
+  bool close(int file) override;
+  bool rename(const HostPath& from, const HostPath& to) override;
+  bool remove(const HostPath& path) override;
+  bool real_path(const HostPath& path, HostPath& real) override;
+  bool sync_folder(const HostPath& folder) override;
+
+ private:
+  // Counts one operation; false when it is to fail (errno set).
+  bool pass(std::string_view what, std::string_view path);
+
+  FileSystem& inner_;
+  std::int64_t count_ = 0;
+  std::int64_t fail_at_ = 0;
+  int error_ = 0;
+  std::int64_t stop_at_ = 0;
+  std::function<void()> stop_;
+  std::string faulted_;
+};
+
+}  // namespace dos

@@ -1,0 +1,30 @@
+// pix-off's program: what main() does, callable in-process.
+#include "remover/pix_off_program.h"
+
+#include <exception>
+#include <memory>
+
+#include "common/console.h"
+#include "common/fault.h"
+#include "common/fault_line.h"
+#include "common/keyboard.h"
+#include "remover/remover.h"
+
+int pix_off_program(std::string_view command_tail) {
+  std::unique_ptr<Console> console = Console::on_standard_output();
+  int status = 0;
+  {
+    Keyboard keyboard;
+    try {
+      status = remove_resolutions(
+          *console, [&keyboard] { return keyboard.read_key(); }, command_tail);
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    } catch (const std::exception& fault) {
+      show_fault(*console, "pix-off", fault.what());
+      status = kFaultExitStatus;
+    }
+  }
+  console->restore();
+  return status;
+}

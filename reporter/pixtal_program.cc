@@ -1,0 +1,46 @@
+// pixtal's program: what main() does, callable in-process.
+#include "reporter/pixtal_program.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+
+#include "common/console.h"
+#include "common/fault.h"
+#include "common/fault_line.h"
+#include "common/run_program.h"
+#include "reporter/run_sequence.h"
+
+namespace {
+
+// Reproducible reports: a SOURCE_DATE_EPOCH in the environment fixes the clock of the headings.
+void fix_clock_from_environment(RunState& state) {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (!epoch || !*epoch) return;
+  char* end = nullptr;
+  long long seconds = std::strtoll(epoch, &end, 10);
+  if (*end != '\0') return;
+  state.clock = [seconds] { return static_cast<std::time_t>(seconds); };
+}
+
+}  // namespace
+
+int pixtal_program(std::string_view command_tail) {
+  auto console = Console::on_standard_output();
+  RunState state(*console);
+  state.lister_program = find_program("pixlst");
+  if (state.lister_program.empty()) state.lister_program = "pixlst";
+  fix_clock_from_environment(state);
+
+
+  int status = kFaultExitStatus;
+  try {
+    status = run_pixtal(state, command_tail);
+  } catch (const Fault& f) {
+    show_fault(*console, "pixtal", f.what());
+  } catch (const std::exception& e) {
+    show_fault(*console, "pixtal", e.what());
+  }
+  console->restore();
+  return status;
+}

@@ -1,0 +1,39 @@
+// Test support: a program's entry function run in a forked child over a FaultyFileSystem, so that
+// a test can fail any one file operation of a whole run, or stop the run dead at it, as a kill
+// would, and then look at what the run left.
+#pragma once
+
+#include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+// What happens at operation `at` (from 1) of the run.
+struct Injection {
+  enum class Kind { none, fail, stop };
+  Kind kind = Kind::none;
+  std::int64_t at = 0;
+  int error = 0;  // for a failure: the errno the operation gives
+};
+
+// The exit status of a run stopped at its operation.
+inline constexpr int kStoppedStatus = 86;
+
+struct FaultyRun {
+  int status = -1;              // exit status; kStoppedStatus when it was stopped
+  std::string output;           // standard output (the transcript)
+  std::int64_t operations = 0;  // file operations made (up to the stop)
+  std::string faulted;          // the operation that failed or stopped the run
+};
+
+// Runs `program` (e.g. pixtal_program with its arguments) in a child process in `folder`, with
+// `input` on standard input, the local time in UTC, a fixed report clock and pixlst found beside
+// the other executables. A fork that fails, or a run that does not end in time, is a test failure.
+FaultyRun run_faulty(const std::function<int()>& program, const std::string& folder,
+                     std::string_view input, const Injection& injection);
+
+}  // namespace testing_support
