@@ -18,7 +18,7 @@ CommandName enter_command_folder(std::string_view program, std::string_view comm
 
   // A folder at the root ("/PIXTAL.CFG") keeps its separator.
   const std::string_view folder = tail.substr(0, last == 0 ? 1 : last);
-  if (chdir(dos::host_path(folder).c_str()) == 0) return {std::string(tail.substr(last + 1)), {}};
+  if (chdir(dos::resolve(folder).c_str()) == 0) return {std::string(tail.substr(last + 1)), {}};
   const int error = errno;
   std::string line = std::string(program) + ": ";
   if (error == ENOENT) {

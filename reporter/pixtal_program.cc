@@ -32,7 +32,6 @@ int pixtal_program(std::string_view command_tail) {
   if (state.lister_program.empty()) state.lister_program = "pixlst";
   fix_clock_from_environment(state);
 
-
   int status = kFaultExitStatus;
   try {
     status = run_pixtal(state, command_tail);
