@@ -102,17 +102,53 @@ void read_or_fault(dos::LineReader& reader, std::string& line) {
   upper_case(line);
 }
 
-// After the empty line that ends the file lines: the count line, or the end of a listing that
-// lacks it. Anything else is a listing broken inside its file lines.
-void expect_count_line(dos::LineReader& listing) {
+[[noreturn]] void listing_fault(const std::string& entry, std::string_view what) {
+  fault("pixlst's listing of picture folder " + entry + " " + std::string(what));
+}
+
+// "N FILES LISTED." (already upper-cased): N, or nothing for any other line.
+std::optional<std::int64_t> listed_count(std::string_view line) {
+  constexpr std::string_view kEnd = " FILES LISTED.";
+  if (!line.ends_with(kEnd)) return std::nullopt;
+  std::string_view digits = line.substr(0, line.size() - kEnd.size());
+  std::int64_t count = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+    return std::nullopt;
+  return count;
+}
+
+// A listing counts only when pixlst ended normally and the listing is whole: after its file lines
+// an empty line and the closing count line, last, giving the number of files it listed (every file
+// line but those it could not open). It is looked at before any of it is used, so a lister that
+// was killed or failed stops the run before anything of the board changes.
+void check_listing_is_whole(const std::string& entry, int lister_status) {
+  if (lister_status != 0)
+    fault("pixlst failed on picture folder " + entry + " (exit status " +
+          std::to_string(lister_status) + ")");
+  dos::LineReader listing;
+  listing.open_or_fault(kListingFile);
   std::string line;
-  if (!listing.read_line(line)) return;
+  if (!listing.read_line(line)) listing_fault(entry, "is empty");
   upper_case(line);
-  std::vector<std::string_view> found = words(line);
-  if (found.size() == 3 && is_number(found[0], 20) && found[1] == "FILES" && found[2] == "LISTED.")
-    return;
-  fault("line " + std::to_string(listing.line_number()) + " of " + std::string(kListingFile) +
-        " follows the end of the file lines (the listing of pixlst is damaged)");
+  const bool no_match = line.starts_with("ERROR");
+  if (!no_match && !listing.read_line(line)) listing_fault(entry, "ends after its first line");
+  std::int64_t file_lines = 0;
+  while (listing.read_line(line) && !line.empty()) {
+    upper_case(line);
+    if (!line.starts_with("COULDN'T OPEN")) ++file_lines;
+  }
+  std::optional<std::int64_t> count;
+  if (listing.read_line(line)) {
+    upper_case(line);
+    count = listed_count(line);
+  }
+  if (!count) listing_fault(entry, "has no closing count line");
+  if (*count != file_lines)
+    listing_fault(entry, "says " + std::to_string(*count) + " files listed but holds " +
+                             std::to_string(file_lines));
+  if (!listing.at_end()) listing_fault(entry, "goes on after its count line");
+  listing.close();
 }
 
 void list_bad_file(RunState& state, std::string_view name) {
@@ -185,8 +221,9 @@ void scan_gif_directory(RunState& state, const std::string& entry) {
   console.print("Analyzing GIF directory " + entry + ": ");
   move_to_status_column(console);
   // No shell: pixlst gets the template as its one argument, the entry's outer blanks removed.
-  run_program(state.lister_program, {trim(entry) + "\\*.gif"}, dos::resolve(kListingFile),
-              kListingFile);
+  const int lister_status = run_program(state.lister_program, {trim(entry) + "\\*.gif"},
+                                        dos::resolve(kListingFile), kListingFile);
+  check_listing_is_whole(entry, lister_status);
   console.print_line("DONE");
   console.print("     Adding files to database:");
   move_to_status_column(console);
@@ -204,14 +241,11 @@ void scan_gif_directory(RunState& state, const std::string& entry) {
   }
   read_or_fault(listing, line);  // the column heading
   state.table.open_table();
-  // pixlst ends its file lines with an empty line and its count line. An empty line before
-  // anything else would end the reading early and drop every picture after it.
+  // pixlst ends its file lines with an empty line and its count line: the listing was found whole
+  // above, so the empty line is the end of the file lines.
   while (!listing.at_end()) {
     read_or_fault(listing, line);
-    if (line.empty()) {
-      expect_count_line(listing);
-      break;
-    }
+    if (line.empty()) break;
     handle_listing_line(state, line, listing.line_number());
   }
   state.table.close_table();

@@ -311,15 +311,21 @@ class ListingTest : public DirectoryScanTest {
   }
 };
 
+const std::string kTemplateLine = "  File Template: LIST\\*.gif";
+const std::string kHeading =
+    "  Filename   Sig.  Res. (HxVxColors)  Palette     Size       Date / Time";
+const std::string kPicLine =
+    "PIC.GIF       89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36";
+const std::string kBadLine = "TEXT.GIF      -not a gif file";
+
 TEST_F(ListingTest, LinesThatCouldNotBeOpenedAreIgnored) {
   listing(testing_support::crlf_lines({
-      "  File Template: LIST\\*.gif",
-      "  Filename   Sig.  Res. (HxVxColors)  Palette     Size       Date / Time",
+      kTemplateLine,
+      kHeading,
       "Couldn't open 'LIST\\GONE.GIF'",
-      "PIC.GIF       89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36",
+      kPicLine,
       "",
-      "2 files listed.",
-      "NOTSEEN.GIF   89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36",
+      "1 files listed.",
   }));
   scan_gif_directory(state, "LIST");
   std::vector<PictureRecord> all = records();
@@ -328,24 +334,97 @@ TEST_F(ListingTest, LinesThatCouldNotBeOpenedAreIgnored) {
   EXPECT_EQ(state.bad_count, 0);
 }
 
-TEST_F(ListingTest, ListingWithoutItsEndLinesIsReadToItsEnd) {
-  listing(
-      "  File Template: LIST\\*.gif\r\n"
-      "  Filename   Sig.  Res. (HxVxColors)  Palette     Size       Date / Time\r\n"
-      "pic.gif       89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36");
-  scan_gif_directory(state, "LIST");
-  EXPECT_EQ(names(), (std::vector<std::string>{"PIC     "}));
-}
-
-TEST_F(ListingTest, ShortListingIsAFault) {
-  for (std::string text : {"", "  File Template: LIST\\*.gif\r\n"}) {
-    listing(text);
+// A listing counts only when it is whole: a lister killed or failed part way gives a fault that
+// names the folder, and nothing of the listing is used (no record, no PIXTAL.BAD line).
+TEST_F(ListingTest, ListingThatIsNotWholeIsAFaultNamingTheFolder) {
+  using testing_support::crlf_lines;
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string fault;
+  } const cases[] = {
+      {"empty", "", "pixlst's listing of picture folder LIST is empty"},
+      {"only the template line", crlf_lines({kTemplateLine}),
+       "pixlst's listing of picture folder LIST ends after its first line"},
+      {"cut inside the file lines", crlf_lines({kTemplateLine, kHeading, kBadLine}) + "PIC.GIF  ",
+       "pixlst's listing of picture folder LIST has no closing count line"},
+      {"without its end lines", crlf_lines({kTemplateLine, kHeading, kBadLine, kPicLine}),
+       "pixlst's listing of picture folder LIST has no closing count line"},
+      {"cut after the empty line", crlf_lines({kTemplateLine, kHeading, kBadLine, kPicLine, ""}),
+       "pixlst's listing of picture folder LIST has no closing count line"},
+      {"cut inside the count line",
+       crlf_lines({kTemplateLine, kHeading, kBadLine, kPicLine, ""}) + "2 files li",
+       "pixlst's listing of picture folder LIST has no closing count line"},
+      {"a count of more lines than it holds",
+       crlf_lines({kTemplateLine, kHeading, kBadLine, kPicLine, "", "3 files listed."}),
+       "pixlst's listing of picture folder LIST says 3 files listed but holds 2"},
+      {"a count of fewer lines than it holds",
+       crlf_lines({kTemplateLine, kHeading, kBadLine, kPicLine, "", "1 files listed."}),
+       "pixlst's listing of picture folder LIST says 1 files listed but holds 2"},
+      {"an empty line inside the file lines",
+       crlf_lines({kTemplateLine, kHeading, kBadLine, "", kPicLine, "", "2 files listed."}),
+       "pixlst's listing of picture folder LIST has no closing count line"},
+      {"lines after the count line",
+       crlf_lines({kTemplateLine, kHeading, kPicLine, "", "1 files listed.", kPicLine}),
+       "pixlst's listing of picture folder LIST goes on after its count line"},
+      {"no match without its count line", crlf_lines({"Error - no files match: LIST\\*.gif"}),
+       "pixlst's listing of picture folder LIST has no closing count line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    listing(c.text);
     try {
       scan_gif_directory(state, "LIST");
-      FAIL() << "no fault for '" << text << "'";
+      ADD_FAILURE() << "no fault";
     } catch (const Fault& f) {
-      EXPECT_NE(std::string(f.what()).find("PIXTAL.$$1"), std::string::npos) << f.what();
+      EXPECT_EQ(std::string(f.what()), c.fault);
     }
+    EXPECT_FALSE(scratch.exists("PIXTAL.BAD"));
+    EXPECT_FALSE(state.table.is_open());
+    EXPECT_FALSE(state.any_valid);
+  }
+}
+
+TEST_F(ListingTest, WholeListingsAreUsed) {
+  using testing_support::crlf_lines;
+  listing(crlf_lines({"Error - no files match: LIST\\*.gif", "", "0 files listed."}));
+  scan_gif_directory(state, "LIST");
+  EXPECT_FALSE(state.any_valid);
+  listing(crlf_lines({kTemplateLine, kHeading, kBadLine, kPicLine, "", "2 files listed."}));
+  scan_gif_directory(state, "LIST");
+  EXPECT_EQ(names(), (std::vector<std::string>{"PIC     "}));
+  EXPECT_EQ(state.bad_count, 1);
+}
+
+// A lister that ends other than normally fails the folder, whatever its listing holds.
+TEST_F(ListingTest, ListerThatFailsIsAFaultNamingTheFolder) {
+  namespace fs = std::filesystem;
+  const std::string whole = testing_support::crlf_lines(
+      {kTemplateLine, kHeading, kBadLine, kPicLine, "", "2 files listed."});
+  struct Case {
+    const char* what;
+    std::string script;
+    std::string fault;
+  } const cases[] = {
+      {"an exit status", "cat \"$1\"\nexit 3\n",
+       "pixlst failed on picture folder LIST (exit status 3)"},
+      {"killed after three lines", "head -n 3 \"$1\"\nkill -KILL $$\n",
+       "pixlst failed on picture folder LIST (exit status 137)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    listing(whole);
+    scratch.write("failing-pixlst", "#!/bin/sh\n" + c.script);
+    fs::permissions(scratch.at("failing-pixlst"), fs::perms::owner_all);
+    state.lister_program = scratch.at("failing-pixlst");
+    try {
+      scan_gif_directory(state, "LIST");
+      ADD_FAILURE() << "no fault";
+    } catch (const Fault& f) {
+      EXPECT_EQ(std::string(f.what()), c.fault);
+    }
+    EXPECT_FALSE(scratch.exists("PIXTAL.BAD"));
+    EXPECT_FALSE(state.any_valid);
   }
 }
 
@@ -368,26 +447,33 @@ TEST_F(ListingTest, ALineThatNamesItsFileButCannotBeReadIsADamagedFile) {
 // What a lister that writes a GIF's version bytes raw gives for "GIF\n\r\n": the line breaks in
 // two around an empty line. The reading does not end there in silence.
 TEST_F(ListingTest, AnEmptyLineInsideTheFileLinesIsAFault) {
-  const std::vector<std::string> cases[] = {
-      {"A.GIF         ", "", "  640 x 480 x 256  16777216    123456   05/26/90  14:02:36",
-       "B.GIF         89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36", "",
-       "2 files listed."},
-      {"A.GIF         89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36", "",
-       "B.GIF         89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36"},
-      {"  640 x 480 x 256  16777216    123456   05/26/90  14:02:36"},
+  struct Case {
+    std::vector<std::string> lines;
+    std::string fault;  // a part of the fault's message
+  } const cases[] = {
+      // The count line no longer follows the empty line: the listing is not whole.
+      {{"A.GIF         ", "", "  640 x 480 x 256  16777216    123456   05/26/90  14:02:36",
+        "B.GIF         89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36", "",
+        "2 files listed."},
+       "picture folder LIST has no closing count line"},
+      {{"A.GIF         89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36", "",
+        "B.GIF         89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36"},
+       "picture folder LIST has no closing count line"},
+      // A whole listing with a line that names no file.
+      {{"  640 x 480 x 256  16777216    123456   05/26/90  14:02:36", "", "1 files listed."},
+       "PIXTAL.$$1 cannot be read (the listing of pixlst is damaged)"},
   };
-  for (const auto& lines : cases) {
+  for (const Case& c : cases) {
     std::vector<std::string> all = {
         "  File Template: LIST\\*.gif",
         "  Filename   Sig.  Res. (HxVxColors)  Palette     Size       Date / Time"};
-    all.insert(all.end(), lines.begin(), lines.end());
+    all.insert(all.end(), c.lines.begin(), c.lines.end());
     listing(testing_support::crlf_lines(all));
     try {
       scan_gif_directory(state, "LIST");
-      ADD_FAILURE() << "no fault for " << lines.front();
+      ADD_FAILURE() << "no fault for " << c.lines.front();
     } catch (const Fault& f) {
-      EXPECT_NE(std::string(f.what()).find("PIXTAL.$$1"), std::string::npos) << f.what();
-      EXPECT_NE(std::string(f.what()).find("damaged"), std::string::npos) << f.what();
+      EXPECT_NE(std::string(f.what()).find(c.fault), std::string::npos) << f.what();
     }
     state.table.close_table();
   }
