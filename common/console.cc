@@ -1,31 +1,61 @@
 // The console: every operation goes to the screen model, then to the output that draws it.
 #include "common/console.h"
 
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include "common/fault.h"
+#include "common/interrupt.h"
 #include "common/terminal_output.h"
+#include "common/terminfo.h"
 #include "common/transcript_output.h"
+
+namespace {
+
+// The terminal's size, or 0 x 0 when standard output is no terminal.
+winsize terminal_size() {
+  winsize size{};
+  if (isatty(STDOUT_FILENO) != 1 || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  return size;
+}
+
+bool fits(const winsize& size) {
+  return size.ws_col >= Screen::kColumns && size.ws_row >= Console::kTerminalRows;
+}
+
+}  // namespace
 
 Console::Console() {
   screen_.set_observer(this);
 }
 
-Console::Console(std::unique_ptr<ConsoleOutput> output) : output_(std::move(output)) {
+Console::Console(std::unique_ptr<ConsoleOutput> output, int rows, bool on_terminal)
+    : screen_(rows), output_(std::move(output)), on_terminal_(on_terminal) {
   screen_.set_observer(this);
 }
 
 std::unique_ptr<Console> Console::on_standard_output() {
-  winsize size{};
-  if (isatty(STDOUT_FILENO) == 1 && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
-      size.ws_col >= Screen::kColumns && size.ws_row >= Screen::kRows) {
-    return std::unique_ptr<Console>(new Console(make_terminal_output(STDOUT_FILENO)));
+  winsize size = terminal_size();
+  const char* type = getenv("TERM");
+  std::unique_ptr<Terminfo> entry;
+  if (fits(size)) entry = Terminfo::load(type == nullptr ? "" : type);
+  if (entry != nullptr && entry->draws_screen()) {
+    int rows = std::min<int>(size.ws_row, Screen::kRows);
+    install_interrupt_handlers();
+    return std::unique_ptr<Console>(
+        new Console(make_terminal_output(STDOUT_FILENO, std::move(entry), size.ws_row, size.ws_col),
+                    rows, true));
   }
-  return std::unique_ptr<Console>(new Console(make_transcript_output(STDOUT_FILENO)));
+  return std::unique_ptr<Console>(
+      new Console(make_transcript_output(STDOUT_FILENO), Screen::kRows, false));
 }
 
-std::unique_ptr<Console> Console::with_output(std::unique_ptr<ConsoleOutput> output) {
-  return std::unique_ptr<Console>(new Console(std::move(output)));
+std::unique_ptr<Console> Console::with_output(std::unique_ptr<ConsoleOutput> output, int rows) {
+  return std::unique_ptr<Console>(new Console(std::move(output), rows, false));
 }
 
 Console::~Console() {
@@ -38,6 +68,7 @@ Console::~Console() {
 }
 
 void Console::clear_screen() {
+  catch_up();
   if (output_) output_->before_clear(screen_, true);
   screen_.clear_screen();
   changed();
@@ -50,6 +81,7 @@ void Console::set_window(int top, int bottom) {
 }
 
 void Console::clear_window() {
+  catch_up();
   if (output_) output_->before_clear(screen_, false);
   screen_.clear_window();
   changed();
@@ -87,18 +119,61 @@ void Console::print_line(std::string_view bytes) {
   new_line();
 }
 
+void Console::print_whole_line(std::string_view bytes) {
+  if (output_) output_->join_rows(true);
+  print(bytes);
+  if (output_) output_->join_rows(false);
+  new_line();
+}
+
 void Console::bell() {
   ++bells_;
+  catch_up();
   if (output_) output_->bell(screen_);
 }
 
 void Console::flush() {
+  catch_up();
   if (output_) output_->flush(screen_);
 }
 
 void Console::restore() {
   if (output_) output_->restore(screen_);
   restored_ = true;
+}
+
+void Console::catch_up() {
+  if (!on_terminal_) return;
+  bool continued = take_continued();
+  bool resized = take_resized();
+  if (!continued && !resized) return;
+  bool window_fits = fits(terminal_size()) && terminal_size().ws_row >= screen_.rows();
+  if (set_aside_ == nullptr && !window_fits) {
+    // Too small for the screen: the terminal given back, the run goes on as a transcript.
+    output_->restore(screen_);
+    set_aside_ = std::move(output_);
+    output_ = make_transcript_output(STDOUT_FILENO);
+    output_->take_over(screen_);
+  } else if (set_aside_ != nullptr && window_fits) {
+    output_->restore(screen_);
+    int error = output_->error();
+    output_ = std::move(set_aside_);
+    if (error == 0) output_->take_over(screen_);
+  } else if (set_aside_ == nullptr) {
+    output_->take_over(screen_);
+  }
+}
+
+int Console::output_error() const {
+  if (set_aside_ != nullptr && set_aside_->error() != 0) return set_aside_->error();
+  return output_ ? output_->error() : 0;
+}
+
+void Console::check_output() const {
+  int error = output_error();
+  if (error == 0) return;
+  errno = error;
+  system_fault("Cannot write", "standard output");
 }
 
 void Console::before_line_end(const Screen& screen) {
@@ -111,10 +186,12 @@ void Console::after_scroll(const Screen& screen) {
 
 void Console::changed() {
   restored_ = false;
+  catch_up();
   if (output_) output_->changed(screen_);
 }
 
 void Console::moved(int from_row) {
   restored_ = false;
+  catch_up();
   if (output_) output_->cursor_moved(screen_, from_row);
 }

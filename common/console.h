@@ -1,8 +1,15 @@
 // The text console the programs draw on: the screen model plus the way it reaches the user. On a
-// terminal of at least 80 x 25 the model is drawn with ANSI/VT escapes (colours, scrolling region,
-// code page 437 through Unicode in a UTF-8 locale); otherwise it becomes a plain transcript, each
-// screen line written once when the cursor leaves it, a running count showing only its last value,
-// no bell. Without an output (tests) only the model is kept. The terminal is restored on every end.
+// terminal of at least 80 x 24 whose terminfo entry has what the screen needs, the model is drawn
+// with the entry's own sequences (colours, scrolling region, code page 437 through Unicode in a
+// UTF-8 locale); otherwise it becomes a plain transcript, each screen line written once when the
+// cursor leaves it, a running count showing only its last value, no bell. Without an output
+// (tests) only the model is kept. The terminal is restored on every end and on a stop; after a
+// stop, and after a change of the window's size, the screen is drawn again from the model, or
+// goes on as a transcript while the window is too small.
+//
+// A screen that cannot be written (a full disk, a closed output) never ends the run by itself:
+// what follows is dropped and the error kept, for the program to stop at a point where every file
+// is whole (check_output()) and to report it.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +22,18 @@ class ConsoleOutput;  // how the model reaches the user (terminal or transcript)
 
 class Console : private ScreenObserver {
  public:
+  // The fewest rows a terminal must have for the drawn screen.
+  static constexpr int kTerminalRows = 24;
+
   // A console that keeps only the model (for tests).
   Console();
-  // A console on standard output: a terminal renderer when it is a terminal of at least 80 x 25,
-  // else the plain transcript.
+  // A console on standard output: drawn when it is a terminal of at least 80 x 24 whose type
+  // (TERM) has a terminfo entry with what the screen needs, else the plain transcript.
   static std::unique_ptr<Console> on_standard_output();
-  // A console drawn by `output` (tests: a transcript or a renderer writing into a string).
-  static std::unique_ptr<Console> with_output(std::unique_ptr<ConsoleOutput> output);
+  // A console drawn by `output` on a screen of `rows` rows (tests: a transcript or a renderer
+  // writing into a string).
+  static std::unique_ptr<Console> with_output(std::unique_ptr<ConsoleOutput> output,
+                                              int rows = Screen::kRows);
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -39,6 +51,8 @@ class Console : private ScreenObserver {
   void new_line();
   // Text then the line end.
   void print_line(std::string_view bytes);
+  // Text then the line end; a transcript writes it as one line however long (a fault line).
+  void print_whole_line(std::string_view bytes);
   void bell();
 
   int row() const { return screen_.cursor_row(); }
@@ -50,15 +64,26 @@ class Console : private ScreenObserver {
   void flush();
   // Flushes and restores the terminal; called at every end of a program.
   void restore();
+  // After a stop or a change of the window's size: the screen drawn again, or the transcript
+  // taken up while the window is too small. Every operation does it; a wait for a key calls it.
+  void catch_up();
+
+  // The errno of the first write to the screen that failed, or 0.
+  int output_error() const;
+  // A Fault ("Cannot write standard output: ...") once a write to the screen has failed.
+  void check_output() const;
 
  private:
-  explicit Console(std::unique_ptr<ConsoleOutput> output);
+  Console(std::unique_ptr<ConsoleOutput> output, int rows, bool on_terminal);
   void before_line_end(const Screen& screen) override;
   void after_scroll(const Screen& screen) override;
   void changed();
   void moved(int from_row);
   Screen screen_;
   std::unique_ptr<ConsoleOutput> output_;
+  // While the window is too small: the terminal renderer, set aside for the transcript.
+  std::unique_ptr<ConsoleOutput> set_aside_;
+  bool on_terminal_ = false;
   int bells_ = 0;
   bool restored_ = false;
 };
@@ -81,4 +106,11 @@ class ConsoleOutput {
   virtual void bell(const Screen& screen) = 0;
   virtual void flush(const Screen& screen) = 0;
   virtual void restore(const Screen& screen) = 0;
+  // The output takes over the screen as it stands: a renderer draws it all anew (the terminal
+  // showed something else meanwhile), a transcript counts what it holds as written.
+  virtual void take_over(const Screen& screen) = 0;
+  // Between these, the rows left by wraps make one line of a transcript.
+  virtual void join_rows(bool) {}
+  // The errno of the first write that failed (nothing is written after it), or 0.
+  virtual int error() const = 0;
 };

@@ -10,15 +10,19 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/cp437.h"
+#include "common/fault.h"
 #include "common/interrupt.h"
 #include "common/keyboard.h"
 #include "common/terminal_output.h"
+#include "common/terminfo.h"
 #include "common/transcript_output.h"
 #include "tests/support/scratch.h"
+#include "tests/support/terminal_emulator.h"
 #include "tests/support/terminal_session.h"
 
 namespace {
@@ -205,8 +209,9 @@ TEST(TranscriptTest, EmptyLineEndingTheWindowIsKeptTheCursorsRowIsNot) {
 
 // A log in the host's character set: no raw PC byte and no control byte reaches it.
 TEST(TranscriptTest, ShowsPcBytesInTheHostCharacterSet) {
-  for (auto [bytes, expected] : {std::pair{TranscriptBytes::utf8, std::string("\u263a\u2190\u2550\u00df\u2500 ok\n")},
-                                 std::pair{TranscriptBytes::ascii, std::string("??=?- ok\n")}}) {
+  for (auto [bytes, expected] :
+       {std::pair{TranscriptBytes::utf8, std::string("\u263a\u2190\u2550\u00df\u2500 ok\n")},
+        std::pair{TranscriptBytes::ascii, std::string("??=?- ok\n")}}) {
     std::string transcript;
     auto console = Console::with_output(make_transcript_output(&transcript, bytes));
     console->print_line(std::string("\x01\x1b\xcd\xe1\xc4 ok", 8));
@@ -228,6 +233,38 @@ TEST(TranscriptTest, KeepsPcBytesDropsTheBellAndWrapsLongLines) {
   EXPECT_EQ(transcript, std::string("\x01\x1b\xcd\xe1\n", 5) + std::string(80, 'x') + "\n" +
                             std::string(20, 'x') + "\nno line end\n");
   EXPECT_EQ(console->bells(), 1);
+}
+
+TEST(TranscriptTest, WholeLineIsOneLineHoweverLongTheModelWrapsIt) {
+  std::string transcript;
+  auto console = Console::with_output(make_transcript_output(&transcript));
+  console->set_window(14, 22);
+  console->move_to(22, 1);
+  console->print_line("before");
+  std::string fault = "pix-off: " + std::string(75, 'x') + " end" + std::string(90, 'y') + ".";
+  console->print_whole_line(fault);
+  console->print_line(std::string(85, 'z'));
+  console->restore();
+  EXPECT_EQ(transcript, "before\n" + fault + "\n" + std::string(80, 'z') + "\nzzzzz\n");
+  EXPECT_EQ(console->screen().row_text(18), fault.substr(80, 80));  // the model still wraps
+}
+
+// A screen that cannot be written drops what follows and keeps the error for the program.
+TEST(TranscriptTest, WriteErrorIsKeptNotThrown) {
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  auto console = Console::with_output(make_transcript_output(full));
+  EXPECT_NO_THROW({
+    for (int line = 0; line < 50; ++line) console->print_line("a line");
+    console->restore();
+  });
+  EXPECT_EQ(console->output_error(), ENOSPC);
+  EXPECT_THROW(console->check_output(), Fault);
+  close(full);
+  std::string fine;
+  auto working = Console::with_output(make_transcript_output(&fine));
+  working->print_line("a line");
+  EXPECT_NO_THROW(working->check_output());
 }
 
 TEST(TranscriptTest, RowIsWrittenAgainOnlyWhenChangedAndLeftAgain) {
@@ -261,212 +298,78 @@ TEST(TranscriptTest, RowsBelowTheWindowFollowTheWindowsContent) {
   EXPECT_EQ(transcript, "in the window\nfooter\n");
 }
 
-// A terminal as far as the renderer uses it: cursor positioning, SGR, erasing, the scrolling
-// region, scrolling up, carriage return and the bell. Anything else is recorded as a fault.
-class Replay {
- public:
-  Replay() { clear_all(); }
-
-  void feed(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-      auto byte = static_cast<unsigned char>(bytes[i]);
-      if (byte == 0x1b) {
-        i = escape(bytes, i);
-      } else if (byte == '\r') {
-        column_ = 1;
-        ++i;
-      } else if (byte == '\a') {
-        ++bells;
-        ++i;
-      } else if (byte < 0x20 || byte == 0x7f) {
-        faults.push_back("raw control byte " + std::to_string(byte));
-        ++i;
-      } else {
-        i = glyph(bytes, i);
-      }
-    }
-  }
-
-  Cell cells[25][80];
-  int row_ = 1, column_ = 1;
-  int bells = 0;
-  bool cursor_shown = false;
-  int region_top = 1, region_bottom = 25;
-  std::vector<std::string> faults;
-
- private:
-  void clear_all() {
-    for (auto& row : cells) {
-      for (auto& cell : row) cell = Cell{' ', 7, static_cast<std::uint8_t>(background_)};
-    }
-  }
-
-  std::size_t escape(std::string_view bytes, std::size_t i) {
-    if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
-      faults.push_back("escape without [");
-      return i + 1;
-    }
-    std::size_t j = i + 2;
-    bool private_mode = j < bytes.size() && bytes[j] == '?';
-    if (private_mode) ++j;
-    std::vector<int> numbers;
-    std::string number;
-    for (; j < bytes.size() && (isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';');
-         ++j) {
-      if (bytes[j] == ';') {
-        numbers.push_back(number.empty() ? 0 : std::stoi(number));
-        number.clear();
-      } else {
-        number += bytes[j];
-      }
-    }
-    if (!number.empty() || !numbers.empty())
-      numbers.push_back(number.empty() ? 0 : std::stoi(number));
-    char final_byte = bytes[j];
-    auto at = [&](std::size_t k, int otherwise) {
-      return k < numbers.size() && numbers[k] != 0 ? numbers[k] : otherwise;
-    };
-    if (private_mode && numbers == std::vector<int>{25} &&
-        (final_byte == 'h' || final_byte == 'l')) {
-      cursor_shown = final_byte == 'h';
-    } else if (final_byte == 'H') {
-      row_ = at(0, 1);
-      column_ = at(1, 1);
-    } else if (final_byte == 'm') {
-      sgr(numbers);
-    } else if (final_byte == 'J' && numbers == std::vector<int>{2}) {
-      clear_all();
-    } else if (final_byte == 'K' && numbers.empty()) {
-      for (int column = column_; column <= 80; ++column) {
-        cells[row_ - 1][column - 1] = Cell{' ', 7, static_cast<std::uint8_t>(background_)};
-      }
-    } else if (final_byte == 'r') {
-      region_top = at(0, 1);
-      region_bottom = at(1, 25);
-      row_ = column_ = 1;
-    } else if (final_byte == 'S') {
-      for (int times = at(0, 1); times > 0; --times) {
-        for (int row = region_top; row < region_bottom; ++row) {
-          for (int column = 0; column < 80; ++column) cells[row - 1][column] = cells[row][column];
-        }
-        for (auto& cell : cells[region_bottom - 1]) {
-          cell = Cell{' ', 7, static_cast<std::uint8_t>(background_)};
-        }
-      }
-    } else {
-      faults.push_back("unexpected escape ending in " + std::string(1, final_byte));
-    }
-    return j + 1;
-  }
-
-  void sgr(const std::vector<int>& numbers) {
-    // ANSI colour index to DOS colour number.
-    static const int kDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    for (int n : numbers) {
-      if (n == 0) {
-        foreground_ = 7;
-        background_ = 0;
-        blink_ = false;
-      } else if (n == 5) {
-        blink_ = true;
-      } else if (n >= 30 && n <= 37) {
-        foreground_ = kDos[n - 30];
-      } else if (n >= 90 && n <= 97) {
-        foreground_ = 8 + kDos[n - 90];
-      } else if (n >= 40 && n <= 47) {
-        background_ = kDos[n - 40];
-      } else {
-        faults.push_back("unexpected SGR " + std::to_string(n));
-      }
-    }
-  }
-
-  std::size_t glyph(std::string_view bytes, std::size_t i) {
-    auto first = static_cast<unsigned char>(bytes[i]);
-    int length = first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
-    std::string utf8(bytes.substr(i, length));
-    static const std::map<std::string, std::uint8_t> kBytes = [] {
-      std::map<std::string, std::uint8_t> bytes_of;
-      for (int byte = 255; byte >= 0; --byte) {
-        bytes_of[std::string(cp437_utf8(static_cast<std::uint8_t>(byte)))] =
-            static_cast<std::uint8_t>(byte);
-      }
-      return bytes_of;
-    }();
-    auto found = kBytes.find(utf8);
-    if (found == kBytes.end()) {
-      faults.push_back("unknown glyph");
-    } else if (column_ > 80) {
-      faults.push_back("glyph past column 80");
-    } else {
-      cells[row_ - 1][column_ - 1] =
-          Cell{found->second, static_cast<std::uint8_t>(foreground_ + (blink_ ? 16 : 0)),
-               static_cast<std::uint8_t>(background_)};
-      ++column_;
-    }
-    return i + length;
-  }
-
-  int foreground_ = 7, background_ = 0;
-  bool blink_ = false;
-};
-
-// Every cell the terminal shows looks like the model's (a blank's foreground does not show).
-void expect_replay_shows(const Replay& replay, const Screen& screen) {
-  EXPECT_TRUE(replay.faults.empty()) << replay.faults.front();
-  int differences = 0;
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      Cell want = screen.cell(row, column);
-      Cell got = replay.cells[row - 1][column - 1];
-      if (want.byte == ' ' && got.byte == ' ') want.foreground = got.foreground;
-      if (!(want == got) && ++differences <= 5) {
-        ADD_FAILURE() << "row " << row << " column " << column << ": byte " << int(got.byte)
-                      << " colour " << int(got.foreground) << "/" << int(got.background)
-                      << ", model " << int(want.byte) << " colour " << int(want.foreground) << "/"
-                      << int(want.background);
-      }
-    }
-  }
-  EXPECT_EQ(replay.row_, screen.cursor_row());
-  EXPECT_EQ(replay.column_, screen.cursor_column());
-}
-
-std::unique_ptr<Console> rendering_console(std::string* out, bool utf8 = true,
-                                           bool rate_limited = false) {
+std::unique_ptr<Console> rendering_console(std::string* out, const char* type = "xterm-256color",
+                                           bool utf8 = true, bool rate_limited = false,
+                                           int rows = 25) {
   TerminalOptions options;
   options.utf8 = utf8;
   options.rate_limited = rate_limited;
-  return Console::with_output(make_terminal_output(out, options));
+  options.rows = rows;
+  return Console::with_output(make_terminal_output(out, Terminfo::load(type), options), rows);
 }
 
-TEST(TerminalOutputTest, DosColoursBecomeAnsiColours) {
+int colours_of(const char* type) {
+  return Terminfo::load(type)->colours();
+}
+
+// What the terminal shows after `bytes` is the model, cell by cell, and its cursor.
+void expect_terminal_shows(const std::string& bytes, const Screen& screen, const char* type) {
+  testing_support::TerminalEmulator terminal(screen.rows(), 80);
+  terminal.feed(bytes);
+  for (const std::string& difference :
+       testing_support::differences(terminal, screen, colours_of(type)))
+    ADD_FAILURE() << type << ", " << screen.rows() << " rows: " << difference;
+}
+
+const char* const kTerminalTypes[] = {"linux", "vt100", "xterm-256color", "screen"};
+
+TEST(TerminfoTest, TypesWithoutWhatTheScreenNeedsGetNoDrawnScreen) {
+  EXPECT_EQ(Terminfo::load(""), nullptr);
+  EXPECT_EQ(Terminfo::load("dumb"), nullptr);
+  EXPECT_EQ(Terminfo::load("no-such-terminal-type"), nullptr);
+  EXPECT_FALSE(Terminfo::load("vt52")->draws_screen()) << "no scrolling region";
+  for (const char* type : kTerminalTypes) EXPECT_TRUE(Terminfo::load(type)->draws_screen()) << type;
+  EXPECT_EQ(colours_of("linux"), 8);
+  EXPECT_EQ(colours_of("vt100"), 0);
+  EXPECT_EQ(colours_of("xterm-256color"), 256);
+  EXPECT_FALSE(Terminfo::load("vt100")->cursor_address(1, 1).find("$<") != std::string::npos)
+      << "padding dropped";
+}
+
+TEST(TerminalOutputTest, DosColoursBecomeTheEntrysColours) {
   struct Case {
+    const char* type;
     int foreground, background;
-    const char* sgr;
+    const char* attributes;
   };
   const Case cases[] = {
-      {0, 7, "\x1b[0;30;47m"},  {1, 0, "\x1b[0;34;40m"},    {2, 0, "\x1b[0;32;40m"},
-      {3, 0, "\x1b[0;36;40m"},  {4, 0, "\x1b[0;31;40m"},    {5, 0, "\x1b[0;35;40m"},
-      {6, 0, "\x1b[0;33;40m"},  {7, 1, "\x1b[0;37;44m"},    {8, 0, "\x1b[0;90;40m"},
-      {9, 0, "\x1b[0;94;40m"},  {10, 0, "\x1b[0;92;40m"},   {11, 0, "\x1b[0;96;40m"},
-      {12, 4, "\x1b[0;91;41m"}, {13, 0, "\x1b[0;95;40m"},   {14, 6, "\x1b[0;93;43m"},
-      {15, 0, "\x1b[0;97;40m"}, {31, 0, "\x1b[0;97;40;5m"}, {20, 2, "\x1b[0;31;42;5m"},
+      {"xterm-256color", 0, 7, "\x1b(B\x1b[m\x1b[30m\x1b[47m"},
+      {"xterm-256color", 1, 0, "\x1b(B\x1b[m\x1b[34m\x1b[40m"},
+      {"xterm-256color", 6, 0, "\x1b(B\x1b[m\x1b[33m\x1b[40m"},
+      {"xterm-256color", 9, 0, "\x1b(B\x1b[m\x1b[94m\x1b[40m"},
+      {"xterm-256color", 14, 6, "\x1b(B\x1b[m\x1b[93m\x1b[43m"},
+      {"xterm-256color", 31, 0, "\x1b(B\x1b[m\x1b[5m\x1b[97m\x1b[40m"},
+      {"linux", 12, 4, "\x1b[m\x0f\x1b[1m\x1b[31m\x1b[41m"},
+      {"linux", 20, 2, "\x1b[m\x0f\x1b[5m\x1b[31m\x1b[42m"},
+      {"screen", 3, 0, "\x1b[m\x0f\x1b[36m\x1b[40m"},
+      {"vt100", 15, 1, "\x1b[m\x0f\x1b[1m"},
+      {"vt100", 23, 0, "\x1b[m\x0f\x1b[5m"},
   };
   for (const Case& c : cases) {
     std::string out;
-    auto console = rendering_console(&out);
+    auto console = rendering_console(&out, c.type);
     console->set_colour(c.foreground);
     console->set_background(c.background);
     console->print("X");
-    EXPECT_NE(out.find(std::string(c.sgr) + "X"), std::string::npos)
-        << c.foreground << "/" << c.background;
+    console->flush();
+    EXPECT_NE(out.find(std::string(c.attributes) + "X"), std::string::npos)
+        << c.type << " " << c.foreground << "/" << c.background;
   }
 }
 
-TEST(TerminalOutputTest, WindowScrollIsOneScrollOfTheRegionNotARepaint) {
+TEST(TerminalOutputTest, WindowScrollIsOneIndexAtTheFootOfTheRegionNotARepaint) {
   std::string out;
-  auto console = rendering_console(&out);
+  auto console = rendering_console(&out, "linux");
   console->clear_screen();
   console->set_window(14, 22);
   for (int line = 14; line <= 21; ++line) console->print_line("line " + std::to_string(line));
@@ -474,12 +377,68 @@ TEST(TerminalOutputTest, WindowScrollIsOneScrollOfTheRegionNotARepaint) {
   out.clear();
   console->new_line();
   EXPECT_NE(out.find("\x1b[14;22r"), std::string::npos) << out;
-  EXPECT_NE(out.find("\x1b[S"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[22;1H\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\x1b[S"), std::string::npos) << out;
   EXPECT_EQ(out.find("line"), std::string::npos) << out;  // no row drawn again
   out.clear();
   console->new_line();
   EXPECT_EQ(out.find("\x1b[14;22r"), std::string::npos) << out;  // the region is already set
-  EXPECT_NE(out.find("\x1b[S"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n"), std::string::npos) << out;
+}
+
+// The programs' screens on each terminal type, 25 and 24 rows, as a real terminal emulator shows
+// them: every cell's character and colours (the background of every blank too, so a light-themed
+// terminal shows no default-coloured holes), after a run that scrolls its window many times.
+TEST(TerminalOutputTest, EveryTerminalTypeShowsTheModel) {
+  for (const char* type : kTerminalTypes) {
+    for (int rows : {25, 24}) {
+      for (bool rate_limited : {false, true}) {
+        std::string out;
+        auto console = rendering_console(&out, type, true, rate_limited, rows);
+        reporter_like_run(*console, 30);
+        console->print(std::string("\x07\x1b[31m\x0d\x0a", 7));  // bytes a file may hold
+        console->flush();
+        expect_terminal_shows(out, console->screen(), type);
+      }
+      std::string out;
+      auto console = rendering_console(&out, type, true, true, rows);
+      remover_like_run(*console, 6, 2000);
+      console->flush();
+      expect_terminal_shows(out, console->screen(), type);
+    }
+  }
+}
+
+// Under the Linux console and vt100, every control sequence sent is one of the entry's own.
+TEST(TerminalOutputTest, SendsOnlySequencesOfTheTerminalsEntry) {
+  for (const char* type : {"linux", "vt100"}) {
+    auto entry = Terminfo::load(type);
+    std::set<std::string> allowed;
+    auto allow = [&allowed](const std::string& sequence) {
+      for (const std::string& part : testing_support::control_sequences(sequence))
+        allowed.insert(part);
+    };
+    for (const std::string* fixed :
+         {&entry->reset_attributes(), &entry->bold(), &entry->blink(), &entry->clear_screen(),
+          &entry->carriage_return(), &entry->index(), &entry->bell(), &entry->cursor_visible()})
+      allow(*fixed);
+    for (int colour = 0; colour < entry->colours(); ++colour) {
+      allow(entry->foreground(colour));
+      allow(entry->background(colour));
+    }
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) allow(entry->cursor_address(row, column));
+      for (int bottom = row; bottom <= 25; ++bottom) allow(entry->scroll_region(row, bottom));
+    }
+    std::string out;
+    auto console = rendering_console(&out, type, true, true);
+    reporter_like_run(*console, 30);
+    remover_like_run(*console, 3, 100);
+    console->restore();
+    for (const std::string& sequence : testing_support::control_sequences(out)) {
+      EXPECT_TRUE(allowed.count(sequence)) << type << ": " << testing::PrintToString(sequence);
+    }
+  }
 }
 
 TEST(TerminalOutputTest, PcBytesShowAsTheirGlyphsAndNeverAsControlBytes) {
@@ -487,34 +446,28 @@ TEST(TerminalOutputTest, PcBytesShowAsTheirGlyphsAndNeverAsControlBytes) {
   for (int byte = 0; byte < 256; ++byte) all_bytes += static_cast<char>(byte);
   for (bool utf8 : {true, false}) {
     std::string out;
-    auto console = rendering_console(&out, utf8);
+    auto console = rendering_console(&out, "linux", utf8);
     console->print(all_bytes);
     console->restore();
-    // Between escape sequences only glyphs (and the renderer's carriage returns) remain.
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      auto byte = static_cast<unsigned char>(out[i]);
-      if (byte == 0x1b) {
-        ASSERT_EQ(out[i + 1], '[');
-        i += 2;
-        while (i < out.size() && !isalpha(static_cast<unsigned char>(out[i]))) ++i;
-      } else {
-        EXPECT_FALSE((byte < 0x20 && byte != '\r') || byte == 0x7f) << "byte " << int(byte);
-      }
+    // Between the entry's sequences only glyphs remain: no byte of the text is a control byte.
+    for (const std::string& sequence : testing_support::control_sequences(out)) {
+      EXPECT_TRUE(sequence[0] == '\x1b' || sequence == "\r" || sequence == "\x0f")
+          << testing::PrintToString(sequence);
     }
   }
   std::string out;
-  auto console = rendering_console(&out, true);
+  auto console = rendering_console(&out);
   console->print(std::string("\xcd\xc4\x01\xb0\xe1", 5));
   console->flush();
   EXPECT_NE(out.find("═─☺░ß"), std::string::npos);
   out.clear();
-  auto ascii = rendering_console(&out, false);
+  auto ascii = rendering_console(&out, "xterm-256color", false);
   ascii->print(std::string("\xcd\xc4\x01\xb0\xe1ok~", 8));
   ascii->flush();
   EXPECT_NE(out.find("=-???ok~"), std::string::npos);
 }
 
-TEST(TerminalOutputTest, BellIsBelAndRestoreResetsTheTerminal) {
+TEST(TerminalOutputTest, BellIsBelAndRestoreResetsTheTerminalBelowTheLowestLine) {
   std::string out;
   auto console = rendering_console(&out);
   console->set_window(14, 22);
@@ -526,7 +479,25 @@ TEST(TerminalOutputTest, BellIsBelAndRestoreResetsTheTerminal) {
   console->move_to(24, 1);
   out.clear();
   console->restore();
-  EXPECT_EQ(out, "\x1b[0m\x1b[r\x1b[24;1H\x1b[?25h");
+  EXPECT_EQ(out, "\x1b(B\x1b[m\x1b[1;25r\x1b[24;1H\x1b[?12l\x1b[?25h");
+
+  // A run left inside its window (a fault, Ctrl-C): the shell goes on below the lowest line drawn.
+  struct Case {
+    int lowest_row, cursor_row;
+    const char* ending;
+  };
+  for (Case c :
+       {Case{23, 15, "\x1b[24;1H"}, Case{12, 12, "\x1b[13;1H"}, Case{25, 20, "\x1b[25;1H\n"}}) {
+    out.clear();
+    auto run = rendering_console(&out);
+    run->move_to(c.lowest_row, 1);
+    run->print("lowest");
+    run->move_to(c.cursor_row, 1);
+    run->print("x");
+    run->restore();
+    EXPECT_NE(out.find(std::string("\x1b(B\x1b[m\x1b[1;25r") + c.ending), std::string::npos)
+        << c.lowest_row << ": " << testing::PrintToString(out);
+  }
 }
 
 TEST(TerminalOutputTest, NothingIsSentWhenNothingWasDrawn) {
@@ -535,33 +506,20 @@ TEST(TerminalOutputTest, NothingIsSentWhenNothingWasDrawn) {
   EXPECT_EQ(out, "");
 }
 
-TEST(TerminalOutputTest, ReplayOfTheOutputShowsTheModel) {
-  for (bool rate_limited : {false, true}) {
-    std::string out;
-    auto console = rendering_console(&out, true, rate_limited);
-    reporter_like_run(*console, 30);
-    console->print(std::string("\x07\x1b[31m\x0d\x0a", 7));  // bytes a file may hold
-    console->restore();
-    Replay replay;
-    replay.feed(out);
-    expect_replay_shows(replay, console->screen());
-    EXPECT_EQ(replay.bells, 2);
-    EXPECT_TRUE(replay.cursor_shown);
-    EXPECT_EQ(replay.region_top, 1);
-    EXPECT_EQ(replay.region_bottom, 25);
-  }
+TEST(TerminalOutputTest, TakingOverDrawsTheWholeScreenAgain) {
   std::string out;
-  auto console = rendering_console(&out, true, true);
-  remover_like_run(*console, 6, 2000);
-  console->restore();
-  Replay replay;
-  replay.feed(out);
-  expect_replay_shows(replay, console->screen());
+  auto console = rendering_console(&out, "linux");
+  reporter_like_run(*console, 5);
+  console->flush();
+  out.clear();
+  auto again = make_terminal_output(&out, Terminfo::load("linux"), TerminalOptions{});
+  again->take_over(console->screen());
+  expect_terminal_shows(out, console->screen(), "linux");
 }
 
 TEST(TerminalOutputTest, RunningCountIsDrawnAtABoundedRateAndItsLastValueAlways) {
   std::string out;
-  auto console = rendering_console(&out, true, true);
+  auto console = rendering_console(&out, "xterm-256color", true, true);
   console->print("Counting:");
   for (int count = 1; count <= 20000; ++count) {
     console->move_to(1, 70);
@@ -569,9 +527,7 @@ TEST(TerminalOutputTest, RunningCountIsDrawnAtABoundedRateAndItsLastValueAlways)
   }
   console->flush();
   EXPECT_LT(out.size(), 20000u) << "each update drawn";
-  Replay replay;
-  replay.feed(out);
-  expect_replay_shows(replay, console->screen());  // the last count shows
+  expect_terminal_shows(out, console->screen(), "xterm-256color");  // the last count shows
 }
 
 TEST(KeyboardTest, WithoutATerminalEveryByteIsOneKeyUntilTheEnd) {
@@ -651,18 +607,56 @@ TEST(TerminalSessionTest, ReporterScreenOnARealTerminal) {
   EXPECT_NE(mode.find(" echo"), std::string::npos) << mode;
 }
 
-TEST(TerminalSessionTest, TerminalSmallerThan80By25GetsThePlainTranscript) {
+// 80 x 24 and more, on a type whose entry has what the screen needs, gets the drawn screen (colours
+// and the window, the banner's blank on background 0); a smaller window, TERM unset or dumb, or a
+// type without a scrolling region gets the plain transcript.
+TEST(TerminalSessionTest, DrawnScreenOrPlainTranscriptBySizeAndType) {
   using namespace testing_support;
   if (!TerminalSession::available()) GTEST_SKIP() << "tmux is not installed";
-  ScratchDir folder;
-  TerminalSession session;
-  session.start(executable("pixtal"), {}, folder.path(), {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, 100,
-                24);
-  ASSERT_TRUE(session.wait_for_end());
-  std::vector<std::string> rows = session.rows();
-  EXPECT_EQ(rows[0], "");
-  EXPECT_NE(rows[1].find("Picture Size Reporter for PCBoard 14.X"), std::string::npos) << rows[1];
-  EXPECT_EQ(session.text_with_colours().find("\x1b[9"), std::string::npos);  // no colours
+  struct Case {
+    int columns, rows;
+    std::vector<std::string> environment;
+    bool drawn;
+  };
+  const std::vector<std::string> utf8 = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+  auto with = [&utf8](std::vector<std::string> more) {
+    more.insert(more.begin(), utf8.begin(), utf8.end());
+    return more;
+  };
+  const Case cases[] = {
+      {80, 24, with({"TERM=xterm-256color"}), true},
+      {80, 24, with({"TERM=linux"}), true},
+      {100, 40, with({"TERM=vt100"}), true},
+      {100, 23, with({"TERM=xterm"}), false},
+      {79, 30, with({"TERM=xterm"}), false},
+      {80, 25, with({"TERM=dumb"}), false},
+      {80, 25, {"-u", "TERM", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, false},
+      {80, 25, with({"TERM=vt52"}), false},
+      {80, 25, with({"TERM=no-such-type"}), false},
+  };
+  for (const Case& c : cases) {
+    std::string label = std::to_string(c.columns) + " x " + std::to_string(c.rows) + " " +
+                        c.environment.front() + c.environment.back();
+    ScratchDir folder;
+    TerminalSession session;
+    session.start(executable("pixtal"), {}, folder.path(), c.environment, c.columns, c.rows);
+    ASSERT_TRUE(session.wait_for_end()) << label;
+    std::vector<std::string> rows = session.rows();
+    std::string coloured = session.text_with_colours();
+    if (c.drawn) {
+      EXPECT_NE(rows[1].find("Picture Size Reporter for PCBoard 14.X"), std::string::npos) << label;
+      EXPECT_EQ(rows[12].substr(0, 3), "═") << label;
+      EXPECT_EQ(rows[22].substr(0, 3), "═") << label;
+      EXPECT_EQ(session.cursor_row(), 24) << label;
+      if (c.environment.back() != "TERM=vt100") {
+        EXPECT_NE(coloured.find("3m"), std::string::npos) << label << ": " << coloured;
+      }
+    } else {
+      EXPECT_EQ(rows[0], "") << label;
+      EXPECT_NE(rows[1].find("Picture Size Reporter for PCBoard 14.X"), std::string::npos) << label;
+      EXPECT_EQ(coloured.find("\x1b["), std::string::npos) << label << ": no colours";
+    }
+  }
 }
 
 TEST(TerminalSessionTest, AsciiLocaleShowsRulesAsEqualsSigns) {

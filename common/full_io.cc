@@ -51,3 +51,7 @@ ssize_t pread_full(int fd, char* data, std::size_t size, off_t offset) {
   }
   return static_cast<ssize_t>(done);
 }
+
+void write_standard_error(std::string_view bytes) {
+  write_all(STDERR_FILENO, bytes);
+}

@@ -14,3 +14,5 @@ bool pwrite_all(int fd, std::string_view bytes, off_t offset);
 // Reads up to `size` bytes at `offset`, fewer only at the end of the file; -1 (errno set) on an
 // error.
 ssize_t pread_full(int fd, char* data, std::size_t size, off_t offset);
+// Writes the bytes to standard error; nothing more can be done when that fails.
+void write_standard_error(std::string_view bytes);

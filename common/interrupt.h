@@ -1,17 +1,26 @@
-// What an interrupt (Ctrl-C, SIGTERM, SIGHUP) undoes before the program ends: the terminal's
-// state and the temporary file of a rewrite in progress. The handler uses only what it was given
-// beforehand, so it is safe inside a signal.
+// What a signal from the terminal or the system undoes. An interrupt (Ctrl-C, SIGTERM, SIGHUP)
+// ends the program after giving back the terminal's state and removing the temporary file of a
+// rewrite in progress. A stop (Ctrl-Z) gives back the terminal's state and stops; when the program
+// goes on (fg) the keyboard's mode is set again and the screen is to be drawn again, as after a
+// change of the window's size. The handlers use only what they were given beforehand, so they are
+// safe inside a signal.
 #pragma once
 
 #include <string_view>
 
 // Installs the handlers once; later calls do nothing.
 void install_interrupt_handlers();
-// Bytes written to standard output when an interrupt ends the program (terminal reset sequence);
-// empty for none.
+// Bytes written to standard output when an interrupt ends the program or a stop suspends it
+// (terminal reset sequence); empty for none.
 void set_interrupt_output(std::string_view bytes);
-// Restores this terminal mode of standard input when an interrupt ends the program (the keyboard's
-// original mode); nullptr for none. `mode` points to a struct termios that outlives its use.
-void set_interrupt_terminal_mode(const void* mode);
+// The terminal modes of standard input: `original` restored when an interrupt ends the program or
+// a stop suspends it, `keys` set again when it goes on (both point to a struct termios that
+// outlives its use); nullptr for none.
+void set_interrupt_terminal_mode(const void* original, const void* keys);
 // A temporary file removed when an interrupt ends the program; nullptr for none.
 void set_interrupt_temporary_file(const char* host_path);
+
+// True once after the program went on after a stop.
+bool take_continued();
+// True once after the terminal's window changed size.
+bool take_resized();

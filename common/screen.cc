@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-Screen::Screen() {
+Screen::Screen(int rows) : rows_(std::clamp(rows, 1, kRows)), window_bottom_(rows_) {
   clear_screen();
 }
 
@@ -29,8 +29,8 @@ void Screen::clear_screen() {
 
 void Screen::set_window(int top, int bottom) {
   wrap_pending_ = false;
-  top = std::clamp(top, 1, kRows);
-  bottom = std::clamp(bottom, top, kRows);
+  top = std::clamp(top, 1, rows_);
+  bottom = std::clamp(bottom, top, rows_);
   window_top_ = top;
   window_bottom_ = bottom;
   cursor_row_ = top;
@@ -56,7 +56,7 @@ void Screen::set_background(int background) {
 
 void Screen::move_to(int row, int column) {
   wrap_pending_ = false;
-  cursor_row_ = std::clamp(row, 1, kRows);
+  cursor_row_ = std::clamp(row, 1, rows_);
   cursor_column_ = std::clamp(column, 1, kColumns);
 }
 
@@ -82,7 +82,7 @@ void Screen::new_line() {
   cursor_column_ = 1;
   if (cursor_row_ == window_bottom_) {
     scroll_window();
-  } else if (cursor_row_ < kRows) {
+  } else if (cursor_row_ < rows_) {
     ++cursor_row_;
   }
 }

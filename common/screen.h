@@ -1,6 +1,7 @@
 // The 80 x 25 text screen model: cells of one byte and one colour attribute, a cursor, the current
 // colours and a text window between two rows inside which output scrolls. Plain data: no terminal
-// here. Rows and columns count from 1.
+// here. Rows and columns count from 1. On a terminal of 24 rows the model has 24: the programs use
+// no row below 24 but for scrolling, which then happens at row 24.
 #pragma once
 
 #include <array>
@@ -33,7 +34,10 @@ class Screen {
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
 
-  Screen();
+  // A screen of `rows` rows (24 or 25).
+  explicit Screen(int rows = kRows);
+
+  int rows() const { return rows_; }
 
   const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
   // The bytes of a row, trailing blanks removed.
@@ -47,7 +51,7 @@ class Screen {
 
   // Operations, as the programs use them.
   void clear_screen();  // every cell blank in the current colours; cursor to row 1, column 1
-  void set_window(int top, int bottom);  // cursor to the window's first row, column 1
+  void set_window(int top, int bottom);  // clamped to the rows; cursor to its first row, column 1
   void clear_window();              // the window's rows blank; cursor to its first row, column 1
   void set_colour(int foreground);  // 0 to 15, +16 blinks
   void set_background(int background);  // 0 to 7
@@ -69,6 +73,7 @@ class Screen {
  private:
   void scroll_window();
   std::array<std::array<Cell, kColumns>, kRows> cells_;
+  int rows_ = kRows;
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   bool wrap_pending_ = false;  // a byte went into column 80

@@ -1,19 +1,16 @@
 // The console on a terminal. The renderer keeps a shadow of what the terminal shows and sends only
-// the cells that differ from the model; a scroll of the text window is sent as one scroll of the
-// terminal's scrolling region and applied to the shadow, so it costs no repaint.
+// the cells that differ from the model; a scroll of the text window is sent as one index at the
+// foot of the terminal's scrolling region and applied to the shadow, so it costs no repaint. Every
+// sequence comes from the terminal's terminfo entry.
 #include "common/terminal_output.h"
 
-#include <errno.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <string_view>
 
 #include "common/cp437.h"
-#include "common/fault.h"
 #include "common/full_io.h"
 #include "common/interrupt.h"
 
@@ -25,9 +22,9 @@ constexpr auto kDrawInterval = std::chrono::milliseconds(33);
 // DOS colour numbers 0 to 7 in ANSI order: blue is ANSI 4, red ANSI 1, brown is ANSI yellow.
 constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The reset that ends a run: colours, scrolling region, cursor shown.
-constexpr std::string_view kReset = "\x1b[0m\x1b[r";
-constexpr std::string_view kShowCursor = "\x1b[?25h";
+// A cell of the shadow whose look is not known (erased in the terminal's default colours): it
+// matches no cell of the model, so it is always painted.
+constexpr Cell kUnknown{0, 0xff, 0xff};
 
 // A blank shows no foreground, so blanks of any foreground (blinking or not) look the same.
 bool blank_glyph(std::uint8_t byte) {
@@ -40,13 +37,33 @@ bool same_look(const Cell& a, const Cell& b) {
   return a.byte == b.byte && a.foreground == b.foreground;
 }
 
+// The attributes of a DOS colour pair in the entry's terms: 16 colours or more show the bright
+// colours as they are, 8 colours as bold, a terminal without colours shows bright as bold and
+// blink as blink only.
+std::string attributes(const Terminfo& entry, int foreground, int background) {
+  std::string out = entry.reset_attributes();
+  int colour = foreground & 15;
+  bool bright = colour >= 8;
+  if (entry.colours() < 16 && bright) out += entry.bold();
+  if (foreground & 16) out += entry.blink();
+  if (entry.colours() >= 16) {
+    out += entry.foreground(bright ? 8 + kAnsiColour[colour - 8] : kAnsiColour[colour]);
+  } else if (entry.colours() >= 8) {
+    out += entry.foreground(kAnsiColour[colour & 7]);
+  }
+  if (entry.colours() >= 8) out += entry.background(kAnsiColour[background & 7]);
+  return out;
+}
+
 class TerminalOutput : public ConsoleOutput {
  public:
-  TerminalOutput(int fd, std::string* sink, TerminalOptions options)
-      : fd_(fd), sink_(sink), options_(options) {
-    if (sink_ == nullptr) {
-      install_interrupt_handlers();
-      register_interrupt_reset(Screen::kRows, 1);
+  TerminalOutput(int fd, std::string* sink, std::unique_ptr<Terminfo> entry,
+                 TerminalOptions options)
+      : fd_(fd), sink_(sink), entry_(std::move(entry)), options_(options) {
+    for (int foreground = 0; foreground < 32; ++foreground) {
+      for (int background = 0; background < 8; ++background) {
+        attributes_[foreground][background] = attributes(*entry_, foreground, background);
+      }
     }
   }
 
@@ -61,33 +78,33 @@ class TerminalOutput : public ConsoleOutput {
     int top = screen.window_top();
     int bottom = screen.window_bottom();
     if (region_top_ != top || region_bottom_ != bottom) {
-      out_ += "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
+      out_ += entry_->scroll_region(top, bottom);
       region_top_ = top;
       region_bottom_ = bottom;
       known_cursor_ = false;  // setting the region homes the cursor
     }
-    // The line scrolled in takes the current background of the terminal.
-    set_sgr(screen.foreground(), screen.background());
-    out_ += "\x1b[S";
+    move_cursor(bottom, 1);
+    Cell scrolled_in = kUnknown;
+    if (entry_->erases_in_background()) {
+      // The line scrolled in takes the current background.
+      set_attributes(screen.foreground(), screen.background());
+      scrolled_in = Cell{' ', static_cast<std::uint8_t>(screen.foreground()),
+                         static_cast<std::uint8_t>(screen.background())};
+    }
+    out_ += entry_->index();
     for (int row = top; row < bottom; ++row) shadow_[row - 1] = shadow_[row];
-    shadow_[bottom - 1].fill(Cell{' ', static_cast<std::uint8_t>(sgr_foreground_),
-                                  static_cast<std::uint8_t>(sgr_background_)});
+    shadow_[bottom - 1].fill(scrolled_in);
     draw(screen);
   }
 
   void before_clear(const Screen& screen, bool whole_screen) override {
     start();
-    set_sgr(screen.foreground(), screen.background());
-    Cell blank{' ', static_cast<std::uint8_t>(sgr_foreground_),
-               static_cast<std::uint8_t>(sgr_background_)};
     if (whole_screen) {
-      out_ += "\x1b[2J";
-      for (auto& row : shadow_) row.fill(blank);
+      erase_all(screen.foreground(), screen.background());
     } else {
+      // The window's rows are painted blank by the next drawing.
       for (int row = screen.window_top(); row <= screen.window_bottom(); ++row) {
-        move_cursor(row, 1);
-        out_ += "\x1b[K";
-        shadow_[row - 1].fill(blank);
+        shadow_[row - 1].fill(kUnknown);
       }
     }
     clear_pending_ = true;
@@ -98,13 +115,16 @@ class TerminalOutput : public ConsoleOutput {
   void changed(const Screen& screen) override {
     if (clear_pending_ || !options_.rate_limited || Clock::now() - last_draw_ >= kDrawInterval) {
       draw(screen);
+    } else if (sink_ == nullptr) {
+      // Not drawn yet: an interrupt now still shows the row as it stands.
+      register_interrupt_reset(screen, true);
     }
   }
 
   // The bell comes with what it is about on the screen.
   void bell(const Screen& screen) override {
     draw(screen);
-    out_ += '\a';
+    out_ += entry_->bell().empty() ? std::string("\a") : entry_->bell();
     send();
   }
 
@@ -113,42 +133,69 @@ class TerminalOutput : public ConsoleOutput {
   void restore(const Screen& screen) override {
     if (!started_) return;  // nothing drawn: the terminal was never touched
     draw(screen);
-    out_ += kReset;
+    out_ += final_reset(screen);
     region_top_ = 0;
     region_bottom_ = 0;
-    sgr_foreground_ = -1;
+    attributes_shown_ = nullptr;
     known_cursor_ = false;
-    move_cursor(screen.cursor_row(), screen.cursor_column());
-    out_ += kShowCursor;
     send();
   }
 
+  void take_over(const Screen& screen) override {
+    started_ = false;
+    draw(screen);
+  }
+
+  int error() const override { return error_; }
+
  private:
-  // The first output puts the terminal in a known state: default colours, the whole screen blank.
+  // The first output puts the terminal in a known state: no region, the whole screen erased.
   void start() {
     if (started_) return;
     started_ = true;
-    out_ += "\x1b[0m\x1b[r\x1b[H\x1b[2J";
+    out_ += entry_->reset_attributes();
+    attributes_shown_ = nullptr;
+    out_ += entry_->scroll_region(1, options_.rows);
     region_top_ = 0;  // the terminal's own full height, perhaps more than 25 rows
     region_bottom_ = 0;
-    sgr_foreground_ = 7;
-    sgr_background_ = 0;
-    known_cursor_ = true;
-    cursor_row_ = 1;
-    cursor_column_ = 1;
-    for (auto& row : shadow_) row.fill(Cell{' ', 7, 0});
+    known_cursor_ = false;
+    erase_all(7, 0);
+  }
+
+  // The whole screen erased: on the background where the terminal erases in it, else in the
+  // terminal's default colours, which the next drawing paints over.
+  void erase_all(int foreground, int background) {
+    bool coloured = entry_->erases_in_background() && !entry_->clear_screen().empty();
+    if (coloured) set_attributes(foreground, background);
+    Cell blank = coloured ? Cell{' ', static_cast<std::uint8_t>(foreground),
+                                 static_cast<std::uint8_t>(background)}
+                          : kUnknown;
+    if (!entry_->clear_screen().empty()) {
+      out_ += entry_->clear_screen();
+      known_cursor_ = true;
+      cursor_row_ = 1;
+      cursor_column_ = 1;
+    }
+    for (auto& row : shadow_) row.fill(blank);
+  }
+
+  int drawn_rows(const Screen& screen) const {
+    return screen.rows() < options_.rows ? screen.rows() : options_.rows;
   }
 
   void draw(const Screen& screen) {
     start();
     clear_pending_ = false;
-    for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int row = 1; row <= drawn_rows(screen); ++row) {
       for (int column = 1; column <= Screen::kColumns; ++column) {
         const Cell& cell = screen.cell(row, column);
         Cell& shown = shadow_[row - 1][column - 1];
         if (same_look(cell, shown)) continue;
+        // Where the last cell of the last row would scroll the whole screen, it is left.
+        if (entry_->last_cell_scrolls() && row == options_.rows && column == options_.columns)
+          continue;
         move_cursor(row, column);
-        set_sgr(cell.foreground, cell.background);
+        set_attributes(cell.foreground, cell.background);
         put_glyph(cell.byte);
         shown = cell;
         if (column == Screen::kColumns) {
@@ -159,10 +206,7 @@ class TerminalOutput : public ConsoleOutput {
       }
     }
     move_cursor(screen.cursor_row(), screen.cursor_column());
-    if (sink_ == nullptr &&
-        (interrupt_row_ != cursor_row_ || interrupt_column_ != cursor_column_)) {
-      register_interrupt_reset(cursor_row_, cursor_column_);
-    }
+    if (sink_ == nullptr) register_interrupt_reset(screen, false);
     last_draw_ = Clock::now();
     send();
   }
@@ -170,84 +214,126 @@ class TerminalOutput : public ConsoleOutput {
   void move_cursor(int row, int column) {
     if (known_cursor_ && cursor_row_ == row && cursor_column_ == column) return;
     if (known_cursor_ && cursor_row_ == row && column == 1) {
-      out_ += '\r';
+      out_ += entry_->carriage_return();
     } else {
-      out_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+      out_ += entry_->cursor_address(row, column);
     }
     known_cursor_ = true;
     cursor_row_ = row;
     cursor_column_ = column;
   }
 
-  void set_sgr(int foreground, int background) {
-    if (foreground == sgr_foreground_ && background == sgr_background_) return;
-    int colour = foreground & 15;
-    int ansi_foreground = colour < 8 ? 30 + kAnsiColour[colour] : 90 + kAnsiColour[colour - 8];
-    out_ += "\x1b[0;" + std::to_string(ansi_foreground) + ";" +
-            std::to_string(40 + kAnsiColour[background & 7]);
-    if (foreground & 16) out_ += ";5";
-    out_ += 'm';
-    sgr_foreground_ = foreground;
-    sgr_background_ = background;
+  void set_attributes(int foreground, int background) {
+    const std::string& wanted = attributes_[foreground & 31][background & 7];
+    if (attributes_shown_ != nullptr && *attributes_shown_ == wanted) return;
+    out_ += wanted;
+    attributes_shown_ = &wanted;
   }
 
-  void put_glyph(std::uint8_t byte) {
+  void put_glyph(std::uint8_t byte, std::string& out) const {
     if (options_.utf8) {
-      out_ += cp437_utf8(byte);
+      out += cp437_utf8(byte);
     } else {
-      out_ += cp437_ascii(byte);
+      out += cp437_ascii(byte);
     }
   }
+  void put_glyph(std::uint8_t byte) { put_glyph(byte, out_); }
 
-  // What an interrupt sends: the reset, and the cursor where the model last had it.
-  void register_interrupt_reset(int row, int column) {
-    std::string bytes(kReset);
-    bytes += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-    bytes += kShowCursor;
+  // Where the shell goes on after the program: the row below the lowest line drawn, or the model's
+  // cursor when it is lower still.
+  std::string final_reset(const Screen& screen) const {
+    int lowest = 0;
+    for (int row = drawn_rows(screen); row >= 1 && lowest == 0; --row) {
+      for (int column = 1; column <= Screen::kColumns; ++column) {
+        if (!blank_glyph(screen.cell(row, column).byte)) {
+          lowest = row;
+          break;
+        }
+      }
+    }
+    int row = lowest + 1;
+    int column = 1;
+    if (screen.cursor_row() >= row) {
+      row = screen.cursor_row();
+      column = screen.cursor_column();
+    }
+    std::string out = entry_->reset_attributes();
+    out += entry_->scroll_region(1, options_.rows);
+    if (row > options_.rows) {
+      out += entry_->cursor_address(options_.rows, 1);
+      out += entry_->index();
+    } else {
+      out += entry_->cursor_address(row, column);
+    }
+    out += entry_->cursor_visible();
+    return out;
+  }
+
+  // What an interrupt or a stop sends: the reset and the cursor below the screen's lines; with
+  // `pending_row`, the cursor's row first, drawn as the model has it.
+  void register_interrupt_reset(const Screen& screen, bool pending_row) {
+    std::string bytes;
+    if (pending_row) {
+      int row = screen.cursor_row();
+      bytes += entry_->cursor_address(row, 1);
+      const std::string* shown = nullptr;
+      for (int column = 1; column <= Screen::kColumns; ++column) {
+        const Cell& cell = screen.cell(row, column);
+        const std::string& wanted = attributes_[cell.foreground & 31][cell.background & 7];
+        if (shown == nullptr || *shown != wanted) bytes += wanted;
+        shown = &wanted;
+        put_glyph(cell.byte, bytes);
+      }
+    }
+    bytes += final_reset(screen);
+    if (bytes == interrupt_bytes_) return;
+    interrupt_bytes_ = bytes;
     set_interrupt_output(bytes);
-    interrupt_row_ = row;
-    interrupt_column_ = column;
   }
 
   void send() {
     if (out_.empty()) return;
     if (sink_ != nullptr) {
       *sink_ += out_;
-      out_.clear();
-      return;
+    } else if (error_ == 0 && !write_all(fd_, out_)) {
+      error_ = errno;
     }
-    bool written = write_all(fd_, out_);
     out_.clear();
-    if (!written) system_fault("Cannot write", "the terminal");
   }
 
   int fd_;
   std::string* sink_;
+  std::unique_ptr<Terminfo> entry_;
   TerminalOptions options_;
+  std::array<std::array<std::string, 8>, 32> attributes_;
   std::string out_;
+  int error_ = 0;
   bool started_ = false;
   bool clear_pending_ = false;
   std::array<std::array<Cell, Screen::kColumns>, Screen::kRows> shadow_{};
   bool known_cursor_ = false;
   int cursor_row_ = 1;
   int cursor_column_ = 1;
-  int sgr_foreground_ = -1;
-  int sgr_background_ = -1;
+  const std::string* attributes_shown_ = nullptr;  // into attributes_; nullptr when not known
   int region_top_ = 0;  // the scrolling region last set; 0 when not set by us
   int region_bottom_ = 0;
-  int interrupt_row_ = 0;
-  int interrupt_column_ = 0;
+  std::string interrupt_bytes_;
   Clock::time_point last_draw_{};
 };
 
 }  // namespace
 
-std::unique_ptr<ConsoleOutput> make_terminal_output(int fd) {
+std::unique_ptr<ConsoleOutput> make_terminal_output(int fd, std::unique_ptr<Terminfo> entry,
+                                                    int rows, int columns) {
   TerminalOptions options;
   options.utf8 = locale_is_utf8();
-  return std::make_unique<TerminalOutput>(fd, nullptr, options);
+  options.rows = rows;
+  options.columns = columns;
+  return std::make_unique<TerminalOutput>(fd, nullptr, std::move(entry), options);
 }
 
-std::unique_ptr<ConsoleOutput> make_terminal_output(std::string* sink, TerminalOptions options) {
-  return std::make_unique<TerminalOutput>(-1, sink, options);
+std::unique_ptr<ConsoleOutput> make_terminal_output(std::string* sink,
+                                                    std::unique_ptr<Terminfo> entry,
+                                                    TerminalOptions options) {
+  return std::make_unique<TerminalOutput>(-1, sink, std::move(entry), options);
 }

@@ -4,14 +4,10 @@
 // once, with its last values); rows below the text window wait until the window is given up.
 #include "common/transcript_output.h"
 
-#include <errno.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <array>
+#include <cerrno>
 
 #include "common/cp437.h"
-#include "common/fault.h"
 #include "common/full_io.h"
 
 namespace {
@@ -22,6 +18,16 @@ class TranscriptOutput : public ConsoleOutput {
       : fd_(fd), sink_(sink), bytes_(bytes) {}
 
   void before_line_end(const Screen& screen) override {
+    if (joining_) {
+      // A wrap inside a line written whole: the row goes out as it is, all 80 columns, and the
+      // line goes on.
+      int row = screen.cursor_row();
+      write_held_above(screen, row);
+      write_cells(screen, row);
+      entered_by_line_end_ = false;
+      send();
+      return;
+    }
     leave_row(screen, screen.cursor_row(), true);
     entered_by_line_end_ = true;
     send();
@@ -85,6 +91,22 @@ class TranscriptOutput : public ConsoleOutput {
     write_footers(screen, Screen::kRows);
     send();
   }
+
+  // What stands on the screen was shown before (the drawn screen): only what comes is written.
+  void take_over(const Screen& screen) override {
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      rows_[row] = RowState{};
+      rows_[row].written = true;
+      rows_[row].text = screen.row_text(row);
+    }
+    window_top_ = screen.window_top();
+    window_bottom_ = screen.window_bottom();
+    entered_by_line_end_ = false;
+  }
+
+  void join_rows(bool on) override { joining_ = on; }
+
+  int error() const override { return error_; }
 
  private:
   struct RowState {
@@ -157,13 +179,31 @@ class TranscriptOutput : public ConsoleOutput {
   }
 
   void write_row(const Screen& screen, int row) {
+    mark_written(screen, row);
+    write_text(rows_[row].text);
+    pending_ += '\n';
+  }
+
+  // The row's 80 cells, trailing blanks included, without a line end.
+  void write_cells(const Screen& screen, int row) {
+    mark_written(screen, row);
+    std::string cells;
+    for (int column = 1; column <= Screen::kColumns; ++column)
+      cells += static_cast<char>(screen.cell(row, column).byte);
+    write_text(cells);
+  }
+
+  void mark_written(const Screen& screen, int row) {
     RowState& state = rows_[row];
     state.text = screen.row_text(row);
     state.written = true;
     state.held = false;
     state.empty_line = false;
     state.below_window = false;
-    for (char c : state.text) {
+  }
+
+  void write_text(std::string_view text) {
+    for (char c : text) {
       auto byte = static_cast<std::uint8_t>(c);
       switch (bytes_) {
         case TranscriptBytes::pc:
@@ -177,25 +217,25 @@ class TranscriptOutput : public ConsoleOutput {
           break;
       }
     }
-    pending_ += '\n';
   }
 
+  // After a failed write nothing more is written: the error is kept for the program.
   void send() {
     if (pending_.empty()) return;
     if (sink_ != nullptr) {
       *sink_ += pending_;
-      pending_.clear();
-      return;
+    } else if (error_ == 0 && !write_all(fd_, pending_)) {
+      error_ = errno;
     }
-    bool written = write_all(fd_, pending_);
     pending_.clear();
-    if (!written) system_fault("Cannot write", "standard output");
   }
 
   int fd_;
   std::string* sink_;
   TranscriptBytes bytes_;
   std::string pending_;
+  int error_ = 0;
+  bool joining_ = false;
   std::array<RowState, Screen::kRows + 1> rows_{};  // indexed by row from 1
   bool entered_by_line_end_ = false;
   int window_top_ = 1;

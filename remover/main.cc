@@ -7,6 +7,7 @@
 #include "common/command_folder.h"
 #include "common/command_options.h"
 #include "common/interrupt.h"
+#include "common/standard_descriptors.h"
 #include "remover/pix_off_program.h"
 #include "remover/remover.h"
 
@@ -29,6 +30,7 @@ std::string usage_text() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keep_standard_descriptors_taken();
   const CommandOptions options = read_command_options(argc, argv);
   if (options.request == CommandOptions::Request::help)
     return print_to_standard_output("pix-off", usage_text());

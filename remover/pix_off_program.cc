@@ -13,8 +13,11 @@
 int pix_off_program(std::string_view command_tail) {
   std::unique_ptr<Console> console = Console::on_standard_output();
   int status = 0;
+  bool fault_shown = false;
   {
     Keyboard keyboard;
+    // A wait for a key woken by Ctrl-Z and fg, or by a resize, draws the screen again.
+    keyboard.set_wake_call([&console] { console->flush(); });
     try {
       status = remove_resolutions(
           *console, [&keyboard] { return keyboard.read_key(); }, command_tail);
@@ -23,8 +26,8 @@ int pix_off_program(std::string_view command_tail) {
     } catch (const std::exception& fault) {
       show_fault(*console, "pix-off", fault.what());
       status = kFaultExitStatus;
+      fault_shown = true;
     }
   }
-  console->restore();
-  return status;
+  return end_console(*console, "pix-off", status, fault_shown);
 }

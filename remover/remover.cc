@@ -123,15 +123,21 @@ void show_counters(Console& console, int row, const Counters& counters, bool who
 
 char ask_yes_no(Console& console, const KeySource& keys) {
   console.flush();
+  // A question that could not be shown is not asked: the run stops before any file is touched.
+  console.check_output();
   for (;;) {
     int key = keys();
     if (key == Keyboard::kEnd) return 'N';
+    // Alt+Y and Alt+N answer too; other extended keys are ignored.
+    if (key >= Keyboard::kAlt) key -= Keyboard::kAlt;
     if (key == 'Y' || key == 'y') return 'Y';
     if (key == 'N' || key == 'n') return 'N';
   }
 }
 
 void strip_dir_file(Console& console, std::string_view dir_name) {
+  // A screen that cannot be written stops the run here, between two DIR files.
+  console.check_output();
   std::string name(dir_name);
   console.print_line("Renaming " + name + " to TEMPFILE.$$$");
   dos::FileSystem& fs = dos::file_system();
@@ -207,7 +213,7 @@ int remove_resolutions(Console& console, const KeySource& keys, std::string_view
     console.clear_screen();
     console.move_to(12, 1);
     console.bell();
-    console.print("Please back up your PCBoard DIR files then re-run this program ...");
+    console.print_line("Please back up your PCBoard DIR files then re-run this program ...");
     console.bell();
     return 0;
   }

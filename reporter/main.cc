@@ -6,6 +6,7 @@
 #include "common/command_folder.h"
 #include "common/command_options.h"
 #include "common/interrupt.h"
+#include "common/standard_descriptors.h"
 #include "reporter/pixtal_program.h"
 #include "reporter/run_sequence.h"
 
@@ -25,6 +26,7 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  keep_standard_descriptors_taken();
   const CommandOptions options = read_command_options(argc, argv);
   if (options.request == CommandOptions::Request::help)
     return print_to_standard_output("pixtal", kUsage);

@@ -33,13 +33,12 @@ int pixtal_program(std::string_view command_tail) {
   fix_clock_from_environment(state);
 
   int status = kFaultExitStatus;
+  bool fault_shown = false;
   try {
     status = run_pixtal(state, command_tail);
-  } catch (const Fault& f) {
-    show_fault(*console, "pixtal", f.what());
   } catch (const std::exception& e) {
     show_fault(*console, "pixtal", e.what());
+    fault_shown = true;
   }
-  console->restore();
-  return status;
+  return end_console(*console, "pixtal", status, fault_shown);
 }

@@ -124,15 +124,25 @@ void show_closing_cautions(RunState& state) {
 }  // namespace
 
 int run_pixtal(RunState& state, std::string_view command_tail) {
+  // A screen that cannot be written stops the run between two phases, where every DIR file is
+  // whole (a fault as any other).
+  const Console& console = state.console;
   try {
     draw_start_up_screen(state.console);
+    console.check_output();
     check_command_line(state, command_tail);
     read_configuration(state);
+    console.check_output();
     prepare_scan(state);
-    for (int k = 1; k <= state.list.list_count(); ++k) scan_gif_directory(state, state.list.slot(k));
+    for (int k = 1; k <= state.list.list_count(); ++k) {
+      scan_gif_directory(state, state.list.slot(k));
+      console.check_output();
+    }
     if (state.any_valid) {
       scan_duplicates(state);
+      console.check_output();
       annotate_dir_files(state);
+      console.check_output();
     } else {
       show_no_gifs_note(state.console);
     }

@@ -32,6 +32,8 @@ void show_count(Console& console, std::int64_t count) {
 }
 
 void show_done(Console& console, std::string_view done_text) {
+  // A running count drawn at a bounded rate shows its last value before DONE takes its place.
+  console.flush();
   console.move_to(console.row(), kStatusColumn);
   console.print_line(done_text);
 }
