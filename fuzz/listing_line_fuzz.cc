@@ -59,15 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<PictureRecord> record = record_from_listing_line(line);
   require(record.has_value(), "a GIF line is read");
 
-  require(record->filename == dos::upper_case(stem), "FILENAME");
-  require(record->filesize == std::to_string(file_size), "FILESIZE whole");
-  require(record->horizontal == std::to_string(info.width), "HORIZONTAL whole");
-  require(record->vertical == std::to_string(info.height), "VERTICAL whole");
-  require(record->colors == std::to_string(info.colors), "COLORS whole");
+  require(record->filename == left_column(dos::upper_case(stem), kFilenameWidth), "FILENAME");
+  require(record->filesize == right_column(std::to_string(file_size), kFilesizeWidth),
+          "FILESIZE whole");
+  require(record->horizontal == right_column(std::to_string(info.width), kNumberWidth),
+          "HORIZONTAL whole");
+  require(record->vertical == right_column(std::to_string(info.height), kNumberWidth),
+          "VERTICAL whole");
+  require(record->colors == right_column(std::to_string(info.colors), kNumberWidth),
+          "COLORS whole");
   const unsigned year = 1980u + (date >> 9);
   const unsigned century = year % 100 >= 80 ? 19 : 20;
   const std::string sortable = std::to_string(century) + two_digits(year % 100) + "/" +
                                two_digits((date >> 5) & 0x0F) + "/" + two_digits(date & 0x1F);
-  require(record->filedate == sortable, "FILEDATE as YYYY/MM/DD, 80 to 99 in the 1900s");
+  require(record->filedate == left_column(sortable, kFiledateWidth),
+          "FILEDATE as YYYY/MM/DD, 80 to 99 in the 1900s");
   return 0;
 }

@@ -205,13 +205,15 @@ std::optional<PictureRecord> record_from_listing_line(std::string_view line) {
   if (numeric_value(width) > 65535 || numeric_value(height) > 65535 ||
       numeric_value(colours) > 65535)
     return std::nullopt;
+  // Each value at its column's width, as the table stores it, so the insert copies nothing.
   PictureRecord record;
-  record.filename = std::string(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0));
-  record.filesize = std::string(size);
-  record.filedate = to_sortable_date(date);
-  record.horizontal = std::string(width);
-  record.vertical = std::string(height);
-  record.colors = std::string(colours);
+  record.filename =
+      left_column(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0), kFilenameWidth);
+  record.filesize = right_column(size, kFilesizeWidth);
+  record.filedate = left_column(to_sortable_date(date), kFiledateWidth);
+  record.horizontal = right_column(width, kNumberWidth);
+  record.vertical = right_column(height, kNumberWidth);
+  record.colors = right_column(colours, kNumberWidth);
   return record;
 }
 

@@ -23,12 +23,12 @@ struct ColumnShape {
 };
 
 constexpr std::array<ColumnShape, kColumnCount> kColumns = {{
-    {"FILENAME", 8, true},
-    {"FILESIZE", 20, false},
-    {"FILEDATE", 10, true},
-    {"HORIZONTAL", 5, false},
-    {"VERTICAL", 5, false},
-    {"COLORS", 5, false},
+    {"FILENAME", kFilenameWidth, true},
+    {"FILESIZE", kFilesizeWidth, false},
+    {"FILEDATE", kFiledateWidth, true},
+    {"HORIZONTAL", kNumberWidth, false},
+    {"VERTICAL", kNumberWidth, false},
+    {"COLORS", kNumberWidth, false},
 }};
 
 // The program's own indexes: the only names that ever reach CREATE INDEX or INDEXED BY.

@@ -11,6 +11,11 @@
 
 // The columns are wide enough for every value a GIF and its folder can give (sizes of 64 bits,
 // sides and colour counts up to 65535), so no value is cut and text order stays value order.
+constexpr std::size_t kFilenameWidth = 8;
+constexpr std::size_t kFilesizeWidth = 20;
+constexpr std::size_t kFiledateWidth = 10;
+constexpr std::size_t kNumberWidth = 5;  // HORIZONTAL, VERTICAL and COLORS
+
 struct PictureRecord {
   std::string filename;    // 8, left-aligned
   std::string filesize;    // 20, right-aligned digits
