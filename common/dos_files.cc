@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "common/dos_time.h"
+#include "common/fault.h"
 #include "common/file_system.h"
 
 namespace dos {
@@ -21,10 +22,22 @@ bool has_letters(std::string_view name) {
                      [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
+// After a lookup that failed: true when that means the name is not there (it or a folder on its way
+// is missing, or lies in a folder that may not be read, which DOS too shows as not found). Any
+// other cause (a disk error) is a fault naming the DOS name, never taken for a missing file.
+bool absent(std::string_view shown) {
+  int error = errno;
+  if (error == ENOENT || error == ENOTDIR || error == EACCES || error == ENAMETOOLONG ||
+      error == ELOOP)
+    return true;
+  system_fault("cannot look up", shown);
+}
+
 // The first name in byte order in an open folder that equals `name` with letters folded.
-std::optional<std::string> first_case_variant(FileSystem& fs, int folder, std::string_view name) {
+std::optional<std::string> first_case_variant(FileSystem& fs, int folder, std::string_view name,
+                                              std::string_view shown) {
   std::vector<FolderEntry> entries;
-  if (!fs.read_folder(folder, entries)) return std::nullopt;
+  if (!fs.read_folder(folder, entries) && absent(shown)) return std::nullopt;
   std::optional<std::string> best;
   for (FolderEntry& entry : entries) {
     if (equal_folded(entry.name, name) && (!best || entry.name < *best))
@@ -36,13 +49,20 @@ std::optional<std::string> first_case_variant(FileSystem& fs, int folder, std::s
 // The host spelling of one name inside a folder: the exact name when it exists, else its first
 // case variant; nothing when neither exists.
 std::optional<std::string> find_in_folder(FileSystem& fs, const HostPath& folder,
-                                          std::string_view name) {
+                                          std::string_view name, std::string_view shown) {
   FileStatus st;
   if (fs.status(folder / name, false, st)) return std::string(name);
+  absent(shown);
   if (!has_letters(name)) return std::nullopt;
   int handle = fs.open_folder(folder);
-  if (handle < 0) return std::nullopt;
-  std::optional<std::string> found = first_case_variant(fs, handle, name);
+  if (handle < 0 && absent(shown)) return std::nullopt;
+  std::optional<std::string> found;
+  try {
+    found = first_case_variant(fs, handle, name, shown);
+  } catch (const Fault&) {
+    fs.close(handle);
+    throw;
+  }
   fs.close(handle);
   return found;
 }
@@ -73,8 +93,10 @@ std::string reported_name(std::string_view host_name) {
   return is_short_name(host_name) ? upper_case(host_name) : std::string(host_name);
 }
 
-bool is_ordinary_file(FileSystem& fs, int folder, const std::string& name, FileStatus& st) {
-  return fs.status_in(folder, name, true, st) && st.kind == FileKind::regular;
+bool is_ordinary_file(FileSystem& fs, int folder, const std::string& name, FileStatus& st,
+                      std::string_view shown) {
+  if (!fs.status_in(folder, name, true, st)) return !absent(shown);  // a link to nothing
+  return st.kind == FileKind::regular;
 }
 
 // Entry kinds that are never ordinary files, even through a link.
@@ -111,7 +133,7 @@ HostPath resolve(const DosName& name) {
       continue;
     }
     std::optional<std::string> found;
-    if (folder_exists) found = find_in_folder(fs, path, component);
+    if (folder_exists) found = find_in_folder(fs, path, component, text);
     if (found) {
       path = path / *found;
     } else {
@@ -141,7 +163,7 @@ bool DirectorySearch::find_first(const DosName& pattern) {
   std::string_view directory = directory_part(pattern.text());
   HostPath folder = directory.empty() ? HostPath::current_folder() : resolve(directory);
   folder_ = fs.open_folder(folder);
-  if (folder_ < 0) return false;
+  if (folder_ < 0 && absent(pattern.text())) return false;
 
   FileStatus st;
   if (!has_wildcards(last)) {
@@ -150,14 +172,15 @@ bool DirectorySearch::find_first(const DosName& pattern) {
     std::string wanted(last);
     if (fs.status_in(folder_, wanted, false, exact)) {
       host_name = std::move(wanted);
-    } else if (has_letters(last)) {
-      host_name = first_case_variant(fs, folder_, last);
+    } else if (absent(pattern.text()) && has_letters(last)) {
+      host_name = first_case_variant(fs, folder_, last, pattern.text());
     }
-    if (host_name && (*host_name)[0] != '.' && is_ordinary_file(fs, folder_, *host_name, st))
+    if (host_name && (*host_name)[0] != '.' &&
+        is_ordinary_file(fs, folder_, *host_name, st, pattern.text()))
       matches_.push_back(found_file(reported_name(*host_name), folder, *host_name, st));
   } else {
     std::vector<FolderEntry> entries;
-    if (!fs.read_folder(folder_, entries)) return false;
+    if (!fs.read_folder(folder_, entries) && absent(pattern.text())) return false;
     struct Candidate {
       FoundFile file;
       bool exact;  // the host name is the reported one, so name resolution finds this file
@@ -167,7 +190,7 @@ bool DirectorySearch::find_first(const DosName& pattern) {
       const std::string& name = entry.name;
       if (name[0] == '.' || surely_not_ordinary(entry.kind)) continue;
       if (!is_short_name(name) || !wildcard_match(last, name)) continue;
-      if (!is_ordinary_file(fs, folder_, name, st)) continue;
+      if (!is_ordinary_file(fs, folder_, name, st, pattern.text())) continue;
       std::string upper = upper_case(name);
       bool exact = upper == name;
       candidates.push_back(
@@ -212,8 +235,11 @@ bool file_exists(const DosName& name) {
 
 std::optional<std::uint64_t> file_length(const DosName& name) {
   FileStatus st;
-  if (!file_system().status(resolve(name), true, st) || st.kind != FileKind::regular)
+  if (!file_system().status(resolve(name), true, st)) {
+    absent(name.text());
     return std::nullopt;
+  }
+  if (st.kind != FileKind::regular) return std::nullopt;
   return st.size;
 }
 

@@ -8,6 +8,11 @@
 // separator does, so C:\PICS and C:PICS both name PICS inside a folder "C:". A name that does not
 // resolve keeps the program's own spelling for its missing parts, so a new file is created with
 // the spelling the program uses.
+//
+// A name is not there when it or a folder on its way is missing, or lies in a folder that may not
+// be read. A lookup that fails for any other cause (a disk error) is a Fault "cannot look up
+// <name>: <cause>", in name resolution and in the directory search alike: it is never taken for a
+// missing file.
 #pragma once
 
 #include <cstdint>

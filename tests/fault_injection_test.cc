@@ -37,6 +37,16 @@ using testing_support::write_file;
 // Every file and folder under `folder`, hidden ones too: relative path to content and mode.
 using Snapshot = std::map<std::string, std::string>;
 
+// The names whose content or mode differ between two snapshots, for a failure message.
+std::string differences(const Snapshot& a, const Snapshot& b) {
+  std::string names;
+  for (const auto& [name, content] : a)
+    if (!b.count(name) || b.at(name) != content) names += " " + name;
+  for (const auto& [name, content] : b)
+    if (!a.count(name)) names += " " + name;
+  return names;
+}
+
 Snapshot snapshot(const std::string& folder) {
   Snapshot files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -134,6 +144,12 @@ int count_of(const std::string& text, const std::string& part) {
   return count;
 }
 
+bool is_lookup(const std::string& operation) {
+  for (const char* lookup : {"status ", "status_in ", "open_folder ", "read_folder "})
+    if (operation.starts_with(lookup)) return true;
+  return false;
+}
+
 // The errno of the failure at operation n: the three causes in turn.
 int error_at(std::int64_t n) {
   static const int kErrors[] = {ENOSPC, EIO, EACCES};
@@ -179,14 +195,29 @@ class EveryOperation : public ::testing::Test {
   void expect_next_run_completes(const Board& board, const ScratchDir& dir) {
     FaultyRun next = run_faulty(board.program, dir.path(), board.input, {});
     EXPECT_EQ(next.status, 0) << next.output;
-    EXPECT_EQ(snapshot(dir.path()), files_) << "the next run does not give an uninterrupted run's";
+    Snapshot now = snapshot(dir.path());
+    EXPECT_TRUE(now == files_) << "the next run does not give an uninterrupted run's files:"
+                               << differences(now, files_);
   }
 
   // A failed run: one fault line with the cause, exit status 255 (or, where the program goes on
   // without the operation, a run like an uninterrupted one).
-  void expect_one_fault(const Board& board, const FaultyRun& run, int error) {
+  void expect_one_fault(const Board& board, const FaultyRun& run, int error,
+                        const ScratchDir& dir) {
     const std::string prefix = std::string(board.name) + ": ";
+    if (run.status != 255 && error == EACCES && is_lookup(run.faulted)) {
+      // A folder that may not be read hides its names, to a lookup, as DOS shows them: the run
+      // goes on as without the name (an error message and exit status 1, or a run without it).
+      EXPECT_TRUE(run.status == 0 || run.status == 1) << run.output;
+      ++absorbed_["lookup denied, exit status " + std::to_string(run.status)];
+      return;
+    }
     if (run.status != 255) {
+      // Only an operation the run can do without may fail unnoticed: the run is then complete.
+      EXPECT_EQ(run.status, 0) << run.output;
+      Snapshot now = snapshot(dir.path());
+      EXPECT_TRUE(now == files_) << "a failure went unnoticed and changed the run:"
+                                 << differences(now, files_);
       ++absorbed_[run.faulted.substr(0, run.faulted.find(' ')) + ", exit status " +
                   std::to_string(run.status)];
       return;
@@ -240,7 +271,7 @@ TEST_F(EveryOperation, PixtalFailingAnyOperationIsOneFaultLineAndLosesNothing) {
     write_pixtal_board(dir.path());
     FaultyRun run = run_faulty(pixtal, dir.path(), "", {Injection::Kind::fail, n, error_at(n)});
     SCOPED_TRACE(run.faulted);
-    expect_one_fault(kPixtalBoard, run, error_at(n));
+    expect_one_fault(kPixtalBoard, run, error_at(n), dir);
     expect_old_or_new(kPixtalBoard, dir);
     expect_next_run_completes(kPixtalBoard, dir);
     if (HasFailure()) break;
@@ -306,7 +337,7 @@ TEST_F(PixOffEveryOperation, FailingAnyOperationIsOneFaultLineAndRecoverable) {
     write_pix_off_board(dir.path());
     FaultyRun run = run_faulty(pix_off, dir.path(), "yy", {Injection::Kind::fail, n, error_at(n)});
     SCOPED_TRACE(run.faulted);
-    expect_one_fault(kPixOffBoard, run, error_at(n));
+    expect_one_fault(kPixOffBoard, run, error_at(n), dir);
     if (dir.exists("tempfile.$$$")) {
       EXPECT_NE(squeezed(run.output).find("; the previous content of"), std::string::npos)
           << run.output;
