@@ -144,6 +144,17 @@ HostPath resolve(const DosName& name) {
   return path;
 }
 
+HostPath own_file(const DosName& fixed_name) {
+  std::string_view directory = directory_part(fixed_name.text());
+  HostPath folder = directory.empty() ? HostPath::current_folder() : resolve(directory);
+  return folder / final_part(fixed_name.text());
+}
+
+void delete_own_file(const DosName& fixed_name) {
+  if (!file_system().remove(own_file(fixed_name)) && errno != ENOENT)
+    system_fault("cannot delete", fixed_name.text());
+}
+
 DirectorySearch::~DirectorySearch() {
   close_folder();
 }
@@ -196,8 +207,9 @@ bool DirectorySearch::find_first(const DosName& pattern) {
       candidates.push_back(
           {found_file(std::move(upper), folder, std::move(entry.name), st), exact});
     }
-    // Case variants of one name: the one that name resolution would pick (exact, else the first
-    // in byte order) stands for all of them, as DOS has only one file of a name.
+    // Case variants of one name are all matches, each under the name DOS shows (so the duplicate
+    // scan sees them): the one that name resolution reaches (exact, else the first in byte order)
+    // comes first.
     std::vector<std::uint32_t> order(candidates.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::uint32_t i, std::uint32_t j) {
@@ -208,10 +220,7 @@ bool DirectorySearch::find_first(const DosName& pattern) {
       return a.file.host_name < b.file.host_name;
     });
     matches_.reserve(candidates.size());
-    for (std::uint32_t i : order) {
-      if (!matches_.empty() && matches_.back().name == candidates[i].file.name) continue;
-      matches_.push_back(std::move(candidates[i].file));
-    }
+    for (std::uint32_t i : order) matches_.push_back(std::move(candidates[i].file));
   }
   if (matches_.empty()) return false;
   next_ = 1;

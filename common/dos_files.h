@@ -29,6 +29,15 @@ namespace dos {
 // The host path of a DOS name, resolved component by component as above.
 HostPath resolve(const DosName& name);
 
+// The host path of a file a program makes under its own fixed name (a report, a list, a work
+// file): its folder is resolved as above, its last part is exactly that spelling, so it never
+// lands on a file of another spelling (a program or script named pixtal beside the report PIXTAL).
+HostPath own_file(const DosName& fixed_name);
+
+// Deletes a file of the program's own fixed name when it is there; a file that cannot be deleted
+// is a Fault "cannot delete <name>: <cause>".
+void delete_own_file(const DosName& fixed_name);
+
 // One match of a directory search, as DOS reports it.
 struct FoundFile {
   std::string name;       // the 8.3 name in upper case (an exact long host name is kept as it is)
@@ -43,9 +52,10 @@ struct FoundFile {
 // The directory search over one pattern: ordinary files only (regular files after following
 // symbolic links; never directories, FIFOs, sockets, devices or names starting with a dot). With
 // wildcards in its last part the search sees only host names that are valid 8.3 names, matched
-// with the DOS wildcard rules; case variants of one name give one match, the file that name
-// resolution reaches. Without wildcards it finds the one named file whatever its form. Matches come
-// in byte order of their reported names. Files are examined, never opened.
+// with the DOS wildcard rules; case variants of one name are each a match under the same reported
+// name (the one that name resolution reaches first). Without wildcards it finds the one named file
+// whatever its form. Matches come in byte order of their reported names. Files are examined; a
+// match is opened only by open_found().
 class DirectorySearch {
  public:
   DirectorySearch() = default;

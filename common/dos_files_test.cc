@@ -162,20 +162,30 @@ TEST_F(SearchFolder, GivesTheHostPathOfEachMatch) {
   EXPECT_EQ(found.found().host_path.text(), scratch_.at("Pics/pic2.gif"));
 }
 
-TEST(DirectorySearch, ReportsOneMatchForCaseVariantsOfOneName) {
+TEST(DirectorySearch, ReportsEveryCaseVariantOfOneName) {
   ScratchDir scratch;
   scratch.write("a/dup.gif", "lower");
   scratch.write("a/DUP.GIF", "upper");
+  scratch.write("a/EGG.GIF", "egg");
   scratch.write("b/dup.gif", "lower");
   scratch.write("b/Dup.gif", "mixed");
   DirectorySearch found;
-  // The file that name resolution of the reported name reaches: exact, else first in byte order.
+  // Each under the name DOS shows; first the file that name resolution of that name reaches
+  // (exact, else first in byte order), then the others in byte order.
   ASSERT_TRUE(found.find_first(scratch.path() + "/a/*.GIF"));
+  EXPECT_EQ(found.found().name, "DUP.GIF");
   EXPECT_EQ(found.found().host_path.text(), scratch.at("a/DUP.GIF"));
+  ASSERT_TRUE(found.find_next());
+  EXPECT_EQ(found.found().name, "DUP.GIF");
+  EXPECT_EQ(found.found().host_path.text(), scratch.at("a/dup.gif"));
+  ASSERT_TRUE(found.find_next());
+  EXPECT_EQ(found.found().name, "EGG.GIF");
   EXPECT_FALSE(found.find_next());
   ASSERT_TRUE(found.find_first(scratch.path() + "/b/*.GIF"));
-  EXPECT_EQ(found.found().name, "DUP.GIF");
   EXPECT_EQ(found.found().host_path.text(), scratch.at("b/Dup.gif"));
+  ASSERT_TRUE(found.find_next());
+  EXPECT_EQ(found.found().name, "DUP.GIF");
+  EXPECT_EQ(found.found().host_path.text(), scratch.at("b/dup.gif"));
   EXPECT_FALSE(found.find_next());
 }
 

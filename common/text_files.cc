@@ -63,6 +63,11 @@ void LineReader::open_or_fault(const DosName& name, bool stop_at_ctrl_z) {
   if (!open(name, stop_at_ctrl_z)) system_fault("cannot open", name.text());
 }
 
+void LineReader::open_or_fault(const HostPath& path, std::string_view shown_name,
+                               bool stop_at_ctrl_z) {
+  if (!open(path, shown_name, stop_at_ctrl_z)) system_fault("cannot open", shown_name);
+}
+
 bool LineReader::fill() {
   if (eof_ || fd_ < 0) return false;
   buffer_.erase(0, pos_);

@@ -29,6 +29,8 @@ class LineReader {
   bool open(const HostPath& path, std::string_view shown_name, bool stop_at_ctrl_z = false);
   // Opens or raises a Fault "cannot open <name>: <cause>".
   void open_or_fault(const DosName& name, bool stop_at_ctrl_z = false);
+  void open_or_fault(const HostPath& path, std::string_view shown_name,
+                     bool stop_at_ctrl_z = false);
   // The next line, without its line end; false at the end of the file. A read error is a Fault.
   bool read_line(std::string& line);
   // True when no line is left.

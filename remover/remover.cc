@@ -145,7 +145,7 @@ void strip_dir_file(Console& console, std::string_view dir_name) {
   // again after the rename could reach another spelling of it (the sysop's own dir1 beside DIR1).
   // The file is made anew under the spelling it has on the host, not the upper-cased name.
   const dos::HostPath target = dos::resolve(name);
-  const dos::HostPath work = work_file_path();
+  const dos::HostPath work = dos::own_file(kWorkFile);
   // The DIR file is opened and its first block read before it is moved aside, so one that cannot
   // be read (or a folder) is a fault that leaves it where it is; the reader then goes on through
   // the same file under its new name. A missing file is left to the rename to report.
@@ -193,10 +193,6 @@ void strip_dir_file(Console& console, std::string_view dir_name) {
   }
   console.new_line();
   console.new_line();
-}
-
-dos::HostPath work_file_path() {
-  return dos::HostPath::current_folder() / kWorkFile;
 }
 
 int remove_resolutions(Console& console, const KeySource& keys, std::string_view command_tail) {

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "common/console.h"
-#include "common/host_path.h"
 
 // Where the answers come from: each call gives the next key's byte (0 to 255), or Keyboard::kEnd
 // once the input has ended.
@@ -23,7 +22,6 @@ inline constexpr std::string_view kUsageLines[] = {
 // this spelling in the current folder and never resolves onto a file of another spelling; any
 // spelling of it found at the start stops the run, as it may hold a DIR file's only copy.
 inline constexpr std::string_view kWorkFile = "tempfile.$$$";
-dos::HostPath work_file_path();
 
 // The whole program, for the command tail that names the second configuration file. Gives the
 // exit status: 0 after an N answer or a finished run, 1 after the usage text or when the work file

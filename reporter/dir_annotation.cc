@@ -175,7 +175,8 @@ void annotate_dir_file(RunState& state, const std::string& name) {
     work_file.close();
     rewrite.commit();
   }
-  if (!dos::delete_file(kDirWorkFileName)) system_fault("cannot delete", kDirWorkFileName);
+  if (!dos::delete_file(dos::own_file(kDirWorkFileName)))
+    system_fault("cannot delete", kDirWorkFileName);
   show_done(console, "DONE      ");
 }
 

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 
+#include "common/dos_files.h"
+
 void DirWorkFile::create() {
-  file_.open(kDirWorkFileName, kRecordSize, /*empty=*/true);
+  file_.open(dos::own_file(kDirWorkFileName), kDirWorkFileName, kRecordSize, /*empty=*/true);
 }
 
 void DirWorkFile::open() {
-  file_.open(kDirWorkFileName, kRecordSize);
+  file_.open(dos::own_file(kDirWorkFileName), kDirWorkFileName, kRecordSize);
 }
 
 void DirWorkFile::put(std::int64_t n, std::string_view line) {

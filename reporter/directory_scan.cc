@@ -153,7 +153,7 @@ void check_listing_is_whole(const std::string& entry, int lister_status) {
 
 void list_bad_file(RunState& state, std::string_view name) {
   dos::FileWriter bad;
-  bad.open(kBadList, dos::FileWriter::Mode::append);
+  bad.open(dos::own_file(kBadList), kBadList, dos::FileWriter::Mode::append);
   bad.write_line(left_column(base_name(name), 9) + "GIF");
   bad.close();
   ++state.bad_count;
@@ -224,14 +224,14 @@ void scan_gif_directory(RunState& state, const std::string& entry) {
   move_to_status_column(console);
   // No shell: pixlst gets the template as its one argument, the entry's outer blanks removed.
   const int lister_status = run_program(state.lister_program, {trim(entry) + "\\*.gif"},
-                                        dos::resolve(kListingFile), kListingFile);
+                                        dos::own_file(kListingFile), kListingFile);
   check_listing_is_whole(entry, lister_status);
   console.print_line("DONE");
   console.print("     Adding files to database:");
   move_to_status_column(console);
 
   dos::LineReader listing;
-  listing.open_or_fault(kListingFile);
+  listing.open_or_fault(dos::own_file(kListingFile), kListingFile);
   std::string line;
   read_or_fault(listing, line);
   // The lister's line for a template that matched nothing begins with ERROR. Only its start is

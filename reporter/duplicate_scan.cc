@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dos_files.h"
 #include "common/text_files.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
@@ -26,7 +27,7 @@ std::string duplicate_line(const PictureRecord& r) {
 // with the first.
 void list_copies(const std::vector<PictureRecord>& copies) {
   dos::FileWriter list;
-  list.open(kDuplicateList, dos::FileWriter::Mode::append);
+  list.open(dos::own_file(kDuplicateList), kDuplicateList, dos::FileWriter::Mode::append);
   for (std::size_t i = 0; i < copies.size(); i += 2) {
     list.write_line(duplicate_line(copies[i]));
     list.write_line(duplicate_line(copies[i + 1 < copies.size() ? i + 1 : 0]));

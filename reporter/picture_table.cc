@@ -291,7 +291,7 @@ void PictureTable::open_table() {
   static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
   (void)configured;
   // SQLite does its own reads and writes of the store: only its name goes through name resolution.
-  std::string path = dos::resolve(store_name_).text();
+  std::string path = dos::own_file(store_name_).text();
   // A store that cannot be set up is closed again before the fault, so the table stays closed.
   auto give_up = [&](std::string_view what) {
     std::string message = std::string(what) + " " + store_name_ + ": " +

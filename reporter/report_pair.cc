@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "common/dos_files.h"
 #include "reporter/text_format.h"
 
 void ReportPair::open(std::string_view plain_name, std::string_view colour_name) {
-  plain_.open(plain_name);
-  colour_.open(colour_name);
+  plain_.open(dos::own_file(plain_name), plain_name);
+  colour_.open(dos::own_file(colour_name), colour_name);
 }
 
 void ReportPair::close() {

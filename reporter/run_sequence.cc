@@ -16,10 +16,6 @@
 
 namespace {
 
-void delete_if_present(std::string_view name) {
-  if (dos::file_exists(name) && !dos::delete_file(name)) system_fault("cannot delete", name);
-}
-
 void draw_start_up_screen(Console& console) {
   console.clear_screen();
   console.new_line();
@@ -67,7 +63,8 @@ void check_command_line(RunState& state, std::string_view command_tail) {
                 "");
   }
   if (!dos::file_exists(name))
-    fatal_error(state, "ERROR: Configuration file " + name + " does not exist in current directory.",
+    fatal_error(state,
+                "ERROR: Configuration file " + name + " does not exist in current directory.",
                 "       Please correct and retry.");
 }
 
@@ -76,8 +73,8 @@ void prepare_scan(RunState& state) {
   state.bad_count = 0;
   state.any_valid = false;
   delete_work_files();
-  delete_if_present("PIXTAL.BAD");
-  delete_if_present("PIXTAL.DUP");
+  dos::delete_own_file("PIXTAL.BAD");
+  dos::delete_own_file("PIXTAL.DUP");
   if (pcb) state.colour_codes = ColourCodes::pcb();
 }
 
@@ -85,8 +82,7 @@ void show_no_gifs_note(Console& console) {
   console.bell();
   console.new_line();
   console.set_colour(31);
-  console.print_line(
-      "NOTE: No valid GIF files were found in any of the specified directories!");
+  console.print_line("NOTE: No valid GIF files were found in any of the specified directories!");
   console.new_line();
 }
 
@@ -180,7 +176,7 @@ void finish_run(RunState& state, int status) {
 }
 
 void delete_work_files() {
-  delete_if_present("PIXTAL.$$1");
-  delete_if_present("PIXTAL.$$2");
-  delete_if_present("PIXTAL.$$3");
+  dos::delete_own_file("PIXTAL.$$1");
+  dos::delete_own_file("PIXTAL.$$2");
+  dos::delete_own_file("PIXTAL.$$3");
 }
