@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/dos_files.h"
 #include "common/fault.h"
 #include "common/run_program.h"
 #include "reporter/directory_scan.h"
@@ -77,7 +78,7 @@ int main(int argc, char** argv) try {
 
   // pixlst's listing of every folder, saved where cat finds it: cat gets "FOLDER\*.gif".
   for (const auto& folder : folders) {
-    run_program(pixlst, {folder + "\\*.gif"}, "PIXTAL.$$1");
+    run_program(pixlst, {folder + "\\*.gif"}, dos::own_file("PIXTAL.$$1"), "PIXTAL.$$1");
     std::filesystem::rename("PIXTAL.$$1", folder + "\\*.gif");
   }
 
@@ -86,7 +87,8 @@ int main(int argc, char** argv) try {
   for (int round = 0; round < rounds; ++round) {
     remove_work_files();
     auto start = Clock::now();
-    for (const auto& folder : folders) run_program(pixlst, {folder + "\\*.gif"}, "PIXTAL.$$1");
+    for (const auto& folder : folders)
+      run_program(pixlst, {folder + "\\*.gif"}, dos::own_file("PIXTAL.$$1"), "PIXTAL.$$1");
     lister.push_back(seconds_since(start));
 
     Scan real = scan(pixlst, folders);
