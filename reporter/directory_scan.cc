@@ -1,5 +1,6 @@
-// The GIF directory scan: pixlst's listing of one directory in PIXTAL.$$1, read back by fixed
-// columns into the picture table, with the files that are not GIFs appended to PIXTAL.BAD.
+// The GIF directory scan: pixlst's listing of one directory in PIXTAL.$$1, read back line by line
+// into the picture table (every value whole, wherever a wide number moved it), with the files
+// that are not GIFs or are damaged appended to PIXTAL.BAD.
 #include "reporter/directory_scan.h"
 
 #include <charconv>
@@ -26,14 +27,6 @@ constexpr std::uint64_t kLargestDropped = 511;  // bytes: smaller GIFs are not l
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last) {
   if (first > line.size()) return {};
   return line.substr(first - 1, last - first + 1);
-}
-
-// The text without its leading and trailing blanks, as a view of it: a listing line is taken
-// apart for every picture.
-std::string_view trimmed(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 void upper_case(std::string& line) {
@@ -93,6 +86,13 @@ bool is_stamp(std::string_view word, char separator) {
     if (i % 3 == 2 ? word[i] != separator : !digit) return false;
   }
   return true;
+}
+
+// True when the line begins with a file name: one word in columns 1 to 12, blanks up to 14.
+bool names_a_file(std::string_view line) {
+  const std::string name = name_field(line);
+  return !name.empty() && name.find(' ') == std::string::npos &&
+         trim(columns(line, 13, 14)).empty();
 }
 
 void read_or_fault(dos::LineReader& reader, std::string& line) {
@@ -170,11 +170,10 @@ void handle_listing_line(RunState& state, std::string_view line, std::int64_t li
   if (!record) {
     // A line that names its file but cannot be read further is a damaged file; one that does not
     // even name a file means the listing itself is broken.
-    std::string name = name_field(line);
-    if (name.empty() || name.find(' ') != std::string::npos || trim(columns(line, 13, 14)) != "")
+    if (!names_a_file(line))
       fault("line " + std::to_string(line_number) + " of " + std::string(kListingFile) +
             " cannot be read (the listing of pixlst is damaged)");
-    list_bad_file(state, name);
+    list_bad_file(state, name_field(line));
     return;
   }
   if (numeric_value(trim(record->filesize)) > kLargestDropped) {
@@ -189,11 +188,8 @@ std::optional<PictureRecord> record_from_listing_line(std::string_view line) {
   // The name column is 14 wide and the version takes columns 15 to 17, whatever its bytes; the
   // rest are blank-separated words, which pixlst moves right when a number is wider than its
   // field: width X height X colours, palette, size, date and time.
-  std::string_view name = columns(line, 1, 12);
-  name = name.substr(0, name.find_last_not_of(' ') + 1);
-  if (name.empty() || name.find(' ') != std::string_view::npos || line.size() < 17 ||
-      !trimmed(columns(line, 13, 14)).empty())
-    return std::nullopt;
+  if (!names_a_file(line) || line.size() < 17) return std::nullopt;
+  const std::string name = name_field(line);
   std::vector<std::string_view> rest = words(line.substr(17));
   if (rest.size() != 9 || rest[1] != "X" || rest[3] != "X") return std::nullopt;
   const std::string_view width = rest[0], height = rest[2], colours = rest[4];
@@ -207,8 +203,7 @@ std::optional<PictureRecord> record_from_listing_line(std::string_view line) {
     return std::nullopt;
   // Each value at its column's width, as the table stores it, so the insert copies nothing.
   PictureRecord record;
-  record.filename =
-      left_column(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0), kFilenameWidth);
+  record.filename = left_column(base_name(name), kFilenameWidth);
   record.filesize = right_column(size, kFilesizeWidth);
   record.filedate = left_column(to_sortable_date(date), kFiledateWidth);
   record.horizontal = right_column(width, kNumberWidth);
