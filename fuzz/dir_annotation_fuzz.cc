@@ -1,7 +1,7 @@
 // Fuzz target: the annotation of one DIR file against a small picture table. The first input
-// byte chooses the bar column, the rest is the DIR file. Checked: a second run changes nothing;
-// every line read is kept, in order, at the start of a line written; only separate tag lines are
-// added; no line written is longer than 78 characters; a fault leaves the DIR file as it was.
+// byte chooses the bar column, the rest is the DIR file. Checked: no fault; a second run changes
+// nothing; nothing but tags of the annotation's layout changes, and every block of a picture in
+// the table carries exactly its tag.
 #include <unistd.h>
 
 #include <cstdint>
@@ -31,13 +31,14 @@ constexpr Picture kPictures[] = {
     {"SUNSET", "1024", "768", "16"},
 };
 
-const std::map<std::string, std::string>& tags() {
-  static const std::map<std::string, std::string> tags = [] {
-    std::map<std::string, std::string> t;
+const std::map<std::string, annotation_testing::TaggedPicture>& tags() {
+  static const std::map<std::string, annotation_testing::TaggedPicture> tags = [] {
+    std::map<std::string, annotation_testing::TaggedPicture> t;
     // The table's seek ignores trailing blanks of the key, so "A       .GIF" is picture A too.
     for (const Picture& p : kPictures) {
       for (std::string key = p.name; key.size() <= 8; key += ' ')
-        t[key] = std::string("[") + p.horizontal + "x" + p.vertical + "x" + p.colors + "]";
+        t[key] = {std::string("[") + p.horizontal + "x" + p.vertical + "x" + p.colors + "]",
+                  "1000"};
     }
     return t;
   }();
@@ -88,25 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   fuzz_support::write_file("DIR1", input);
 
-  if (!annotate(state, bar_column)) {
-    require(fuzz_support::read_file("DIR1") == input, "a fault leaves the DIR file as it was");
-    return 0;
-  }
+  require(annotate(state, bar_column), "no line stops the run");
   const std::string once = fuzz_support::read_file("DIR1");
-  if (input.size() <= 44) {
+  bool holds_entry = false;
+  for (const std::string& line : annotation_testing::lines_as_read(input))
+    holds_entry = holds_entry || is_gif_entry_line(line);
+  if (input.size() <= 44 && !holds_entry) {
     require(once == input, "an empty DIR file is left alone");
     return 0;
   }
-  const std::string violation =
-      annotation_testing::check_annotation(input, once, tags(), bar_column);
+  const std::string violation = annotation_testing::check_annotation(input, once, tags());
   if (!violation.empty()) {
     std::fprintf(stderr, "%s\n", violation.c_str());
     require(false, "annotation properties");
-  }
-  for (std::size_t start = 0; start < once.size();) {
-    std::size_t end = once.find("\r\n", start);
-    require(end != std::string::npos && end - start <= 78, "lines of at most 78 characters");
-    start = end + 2;
   }
   require(annotate(state, bar_column), "the second run ends normally");
   require(fuzz_support::read_file("DIR1") == once, "a second run changes nothing");

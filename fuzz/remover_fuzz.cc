@@ -1,7 +1,9 @@
-// Fuzz target: the remover's line test and the rebuild of one DIR file. The line test is compared
-// with its five conditions written out; the rebuilt file must hold every other line byte for byte,
-// in order, each ending in CR LF, and the work file must be gone.
+// Fuzz target: the remover's line rules and the rebuild of one DIR file. A true resolution line at
+// column 34, written out by its conditions, is always removed; a line that is cut loses only a tag
+// and blanks at its end; the rebuilt file holds every other line byte for byte, in order, each
+// ending in CR LF, and the work file is gone.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +24,20 @@ std::size_t column_of(std::string_view line, char c, std::size_t from_column = 1
   return 0;
 }
 
+// The first "|" in column 32 and from column 34 "[" digits "x" digits "x" digits "]", then blanks.
 bool resolution_line_by_conditions(std::string_view line) {
-  if (column_of(line, '|') != 32 || column_of(line, '[') != 34) return false;
-  std::size_t close = column_of(line, ']');
-  std::size_t x = column_of(line, 'x');
-  std::size_t last = line.size();
-  while (last > 0 && line[last - 1] == ' ') --last;
-  return close > 34 && x > 34 && x < close && last > 0 && line[last - 1] == ']';
+  if (column_of(line, '|') != 32 || line.size() < 34) return false;
+  std::string_view rest = line.substr(33);
+  rest = rest.substr(0, rest.find_last_not_of(' ') + 1);
+  if (rest.empty() || rest.front() != '[') return false;
+  std::size_t k = 1;
+  for (char after : {'x', 'x', ']'}) {
+    std::size_t digits = 0;
+    while (k < rest.size() && rest[k] >= '0' && rest[k] <= '9') ++k, ++digits;
+    if (digits == 0 || k >= rest.size() || rest[k] != after) return false;
+    ++k;
+  }
+  return k == rest.size();
 }
 
 // The lines of a DIR file as DOS reads it: to the first Ctrl-Z, split at LF, a CR before the LF
@@ -56,8 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string expected;
   for (const std::string& line : lines) {
     bool resolution = is_resolution_line(line);
-    require(resolution == resolution_line_by_conditions(line), "the five conditions");
-    if (!resolution) expected += line + "\r\n";
+    if (resolution_line_by_conditions(line)) require(resolution, "a true resolution line goes");
+    if (resolution) continue;
+    const std::optional<std::string> cut = without_appended_tag(line);
+    if (cut) {
+      require(line.size() >= cut->size() + 8, "a cut takes a blank and a tag at least");
+    }
+    expected += (cut ? *cut : line) + "\r\n";
   }
 
   fuzz_support::write_file("DIR1", input);

@@ -101,7 +101,7 @@ TEST(PixOff, TranscriptOfARun) {
             "\n"
             "Renaming DIR1 to TEMPFILE.$$$\n"
             "Processing DIR1:\n" +
-                counts("    14", "     3", "    17") +
+                counts("    16", "     3", "    19") +
                 "\n"
                 "Renaming DIR2 to TEMPFILE.$$$\n"
                 "Processing DIR2:\n" +

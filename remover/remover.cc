@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/byte_order_mark.h"
@@ -173,9 +174,11 @@ void strip_dir_file(Console& console, std::string_view dir_name) {
     std::string line;
     while (reader.read_line(line)) {
       ++counters.total;
+      // A line that loses an appended tag is written, and counted as written.
       bool keep = !is_resolution_line(line);
       if (keep) {
-        writer.write_line(line);
+        const std::optional<std::string> cut = without_appended_tag(line);
+        writer.write_line(cut ? *cut : line);
         ++counters.written;
       } else {
         ++counters.removed;

@@ -1,5 +1,5 @@
 // PIX-OFF, the resolution remover: after two yes-or-no questions it rebuilds every DIR file named
-// in PIXTAL's second configuration file without its resolution lines.
+// in PIXTAL's second configuration file without its resolution lines and appended tags.
 #pragma once
 
 #include <functional>
@@ -33,7 +33,7 @@ int remove_resolutions(Console& console, const KeySource& keys, std::string_view
 // nothing is echoed. At the end of the input the answer is 'N'.
 char ask_yes_no(Console& console, const KeySource& keys);
 
-// Rebuilds one DIR file without its resolution lines, showing the counters: the file is renamed to
-// the work file, written anew line by line, flushed to disk, and the work file deleted. A fault
-// after the rename leaves the whole previous content in the work file and says so.
+// Rebuilds one DIR file without its resolution lines and tags, showing the counters: the file is
+// renamed to the work file, written anew line by line, flushed to disk, and the work file deleted.
+// A fault after the rename leaves the whole previous content in the work file and says so.
 void strip_dir_file(Console& console, std::string_view dir_name);

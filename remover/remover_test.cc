@@ -175,7 +175,7 @@ TEST_F(Remover, RebuildsEveryDirFileAndShowsTheCounters) {
   EXPECT_EQ(screen().row_text(8), "");
   EXPECT_EQ(screen().row_text(9), "Renaming SUB\\DIR2 to TEMPFILE.$$$");
   EXPECT_EQ(screen().row_text(10), "Processing SUB\\DIR2:");
-  expect_counters(screen(), 11, "    14", "     3", "    17");
+  expect_counters(screen(), 11, "    16", "     3", "    19");
   EXPECT_EQ(screen().row_text(14), "");
   EXPECT_EQ(screen().cursor_row(), 15) << "two line ends after the block";
   EXPECT_EQ(screen().cursor_column(), 1);
@@ -191,9 +191,9 @@ TEST_F(Remover, CounterBlockFollowsAScrolledScreen) {
   ASSERT_EQ(run("PIXTALO.CFG", "yy"), 0);
   EXPECT_EQ(screen().row_text(19), "Renaming DIR6 to TEMPFILE.$$$");
   EXPECT_EQ(screen().row_text(20), "Processing DIR6:");
-  expect_counters(screen(), 21, "    14", "     3", "    17");
+  expect_counters(screen(), 21, "    16", "     3", "    19");
   EXPECT_EQ(screen().row_text(14), "Processing DIR5:");
-  expect_counters(screen(), 15, "    14", "     3", "    17");
+  expect_counters(screen(), 15, "    16", "     3", "    19");
   for (int n = 1; n <= 6; ++n) {
     EXPECT_EQ(scratch.read("DIR" + std::to_string(n)), sample_dir_file::cleaned()) << n;
   }

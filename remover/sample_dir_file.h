@@ -1,5 +1,5 @@
-// A small DIR file for the remover's tests: PIXTAL's own tag layouts, look-alikes that must stay,
-// trailing blanks, and the resolution lines that must go.
+// A small DIR file for the remover's tests: resolution lines and pixtal's tag lines that must go,
+// appended tags that must be cut off, look-alikes that must stay, and trailing blanks.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@ namespace sample_dir_file {
 struct Line {
   std::string text;
   bool removed;
+  std::string cut = "-";  // the line as written back when it loses an appended tag
 };
 
 inline std::string bar(const std::string& rest) {
@@ -22,14 +23,17 @@ inline std::vector<Line> lines() {
       {"path: \\pics", false},
       {"Name           Size      Date    Description", false},
       {"============ ========  ========  =====", false},
-      {"PIC.GIF         46494  10-03-92  Flag of the board                [640x480x256]", false},
+      {"PIC.GIF         46494  10-03-92  Flag of the board               [640x480x256]", false,
+       "PIC.GIF         46494  10-03-92  Flag of the board"},
       {bar(" [640x480x256]"), true},
       {bar(" waving in the wind   "), false},
-      {bar(" [extra] "), true},
+      {bar(" [extra] "), false},
       {"TREE.GIF         1837  03-25-93  ", false},
+      {bar("                                  [320x200x16]"), true},
       {bar("                                 [320x200x16]"), false},
       {bar("  [320x200x16]"), false},
       {bar(" [SEE X-RAY]"), false},
+      {bar(" [needs an extra 64K of memory]"), false},
       {bar(" [800x600x256] more"), false},
       {"@X0F=====[ Dir 60 Windows 3 Applications ]=====", false},
       {"", false},
@@ -42,7 +46,7 @@ inline std::string joined(bool keep_removed) {
   std::string text;
   for (const Line& line : lines()) {
     if (line.removed && !keep_removed) continue;
-    text += line.text;
+    text += keep_removed || line.cut == "-" ? line.text : line.cut;
     text += "\r\n";
   }
   return text;

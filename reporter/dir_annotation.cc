@@ -2,6 +2,8 @@
 // appended to the last line of its description or on a separate tag line below it.
 #include "reporter/dir_annotation.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "common/dos_files.h"
@@ -10,19 +12,15 @@
 #include "common/file_rewrite.h"
 #include "common/text_files.h"
 #include "reporter/configuration.h"
+#include "reporter/dir_line.h"
 #include "reporter/dir_work_file.h"
+#include "reporter/resolution_tag.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
 
 namespace {
 
-constexpr std::int64_t kMostDirLines = 32767;
 constexpr std::uint64_t kLongestEmptyDirFile = 44;
-constexpr std::size_t kTaggedLineLength = 78;
-
-bool is_continuation_line(std::string_view line) {
-  return line.find('|') != std::string_view::npos || (!line.empty() && line.front() == ' ');
-}
 
 // The name a DIR file is opened by: DOS ignores trailing blanks in a file name, and the check
 // pass of the configuration looked the file up without them.
@@ -30,40 +28,40 @@ std::string file_name_of(std::string_view name) {
   return trim_right(name);
 }
 
-[[noreturn]] void dir_line_fault(std::string_view name, std::int64_t line_number,
-                                 std::string_view what) {
-  fault("DIR file " + std::string(name) + ", line " + std::to_string(line_number) + ": " +
-        std::string(what));
-}
-
-// Copies the DIR file into the work file, one record per line, each line less a leading "@X"
-// colour code. Every limit of the work file is met here, before the DIR file is rewritten.
-void copy_to_work_file(dos::LineReader& dir_file, std::string_view name) {
+// Copies the DIR file into the work file, one line after another, as read.
+void copy_to_work_file(dos::LineReader& dir_file) {
   DirWorkFile work_file;
   work_file.create();
   std::string line;
-  std::int64_t line_number = 0;
-  while (dir_file.read_line(line)) {
-    ++line_number;
-    if (line_number > kMostDirLines) {
-      dir_line_fault(name, line_number, "more than 32767 lines in a DIR file");
-    }
-    // Every leading colour code goes, not only the first: a line still beginning with "@X" would
-    // lose four more characters on each later run.
-    while (line.starts_with("@X")) {
-      if (line.size() < 4) {
-        dir_line_fault(name, line_number, "a line beginning \"@X\" has fewer than 4 characters");
-      }
-      line.erase(0, 4);
-    }
-    if (line.size() > DirWorkFile::kLongestLine) {
-      dir_line_fault(name, line_number,
-                     "line longer than 78 characters (" + std::to_string(line.size()) + ")");
-    }
-    work_file.put(line_number, line);
-  }
+  while (dir_file.read_line(line)) work_file.append(line);
   work_file.close();
   dir_file.close();
+}
+
+// A small DIR file is left alone unless it holds a GIF entry line.
+bool holds_gif_entry(const std::string& file_name) {
+  dos::LineReader dir_file;
+  dir_file.open_or_fault(file_name, /*stop_at_ctrl_z=*/true);
+  std::string line;
+  bool found = false;
+  while (!found && dir_file.read_line(line)) found = is_gif_entry_line(line);
+  dir_file.close();
+  return found;
+}
+
+// One line of a description block as read: trailing blanks removed, and the tag it carries.
+struct BlockLine {
+  std::string line;
+  std::string visible;
+  TagPlace place;
+};
+
+BlockLine block_line(std::string_view raw) {
+  BlockLine b;
+  b.line = trim_right(raw);
+  b.visible = visible_text(b.line);
+  b.place = find_tag(b.visible);
+  return b;
 }
 
 // The rewrite of one DIR file from its work file.
@@ -73,76 +71,123 @@ class Annotator {
       : state_(state), work_file_(work_file), dir_file_(dir_file) {}
 
   void run() {
-    const std::int64_t n = work_file_.line_count();
-    for (std::int64_t i = 1; i <= n; ++i) {
-      show_count(state_.console, i);
-      const std::string line = trim_right(work_file_.line(i));
-      if (is_gif_entry_line(line)) {
-        process_gif_entry(i, line);
+    std::int64_t place = 1;
+    std::int64_t line_number = 0;
+    std::string raw;
+    while (work_file_.read_line(place, raw)) {
+      show_count(state_.console, ++line_number);
+      BlockLine current = block_line(raw);
+      if (is_gif_entry_text(current.visible)) {
+        process_gif_entry(current, place, line_number);
       } else {
-        dir_file_.write_line(line);
+        dir_file_.write_line(current.line);
       }
     }
   }
 
  private:
-  std::string read_line(std::int64_t n) { return trim_right(work_file_.line(n)); }
-
-  // The description block that starts with the entry at line i; leaves i at its last line.
-  void process_gif_entry(std::int64_t& i, const std::string& entry_line) {
-    std::string base_name = trim_right(std::string_view(entry_line).substr(0, 12));
-    base_name.resize(base_name.size() - 4);
+  // The picture of a GIF entry: in the table under its base name, and of the entry's size when
+  // the entry has a readable size field.
+  bool find_picture(const std::string& visible) {
     state_.table.move_first();
-    state_.table.seek_equal(base_name);
-    if (state_.table.at_end()) {
-      dir_file_.write_line(entry_line);
-      return;
-    }
+    state_.table.seek_equal(entry_base_name(visible));
+    if (state_.table.at_end()) return false;
     const PictureRecord record = state_.table.retrieve();
-    tag_ = "[" + trim(record.horizontal) + "x" + trim(record.vertical) + "x" + trim(record.colors) +
-           "]";
-    tag_start_ = 79 - static_cast<int>(tag_.size());
-    const std::size_t append_limit = tag_start_ - 1;
-
-    std::int64_t count = 0;
-    while (is_continuation_line(read_line(i + count + 1))) ++count;
-    if (count > 0) {
-      dir_file_.write_line(entry_line);
-      for (std::int64_t j = i + 1; j < i + count; ++j) dir_file_.write_line(read_line(j));
+    const std::optional<std::string> size = entry_size(visible);
+    if (size) {
+      std::string picture_size = remove_blanks(record.filesize);
+      picture_size.erase(0, std::min(picture_size.find_first_not_of('0'), picture_size.size() - 1));
+      if (*size != picture_size) return false;
     }
-    const std::int64_t last = i + count;
-    const std::string last_line = count > 0 ? read_line(last) : entry_line;
-
-    if (last_line.size() < kTaggedLineLength) {
-      if (last_line.size() < append_limit) {
-        std::string tagged = last_line;
-        tagged.resize(append_limit, ' ');
-        dir_file_.write_line(tagged + tag_);
-      } else {
-        write_tag_line(last_line);
-      }
-    } else if (last_line.substr(kTaggedLineLength - 1) == "]" &&
-               last_line.find(tag_) != std::string::npos) {
-      dir_file_.write_line(last_line);
-    } else {
-      write_tag_line(last_line);
-    }
-    i = last;
+    tag_ = resolution_tag(record);
+    return true;
   }
 
-  void write_tag_line(const std::string& line) {
-    dir_file_.write_line(line);
-    std::string tag_line(kTaggedLineLength, ' ');
-    tag_line.at(state_.settings.bar_column - 1) = '|';
-    tag_line.replace(tag_start_ - 1, tag_.size(), tag_);
-    dir_file_.write_line(tag_line);
+  // The description block of the entry: the entry line, then the continuation lines below it.
+  // `place` is the place of the line after the entry; it is left after the block's last line.
+  // The block is read twice, once to find its tags and once to write it, so that no block,
+  // however long, is held in memory.
+  void process_gif_entry(const BlockLine& entry, std::int64_t& place, std::int64_t& line_number) {
+    if (!find_picture(entry.visible)) {
+      dir_file_.write_line(entry.line);
+      return;
+    }
+    const std::int64_t first_place = place;
+    std::int64_t count = 1;
+    std::int64_t current_tag = -1;  // the last line that carries the current tag
+    std::int64_t any_tag = -1;      // the last line that carries any tag of this layout
+    auto note_tag = [&](const BlockLine& b, std::int64_t index) {
+      if (b.place.kind == TagPlace::Kind::none) return;
+      any_tag = index;
+      if (b.place.tag == tag_) current_tag = index;
+    };
+    note_tag(entry, 0);
+    std::string raw;
+    for (std::int64_t next = place; work_file_.read_line(next, raw);) {
+      BlockLine b = block_line(raw);
+      if (!is_continuation_text(b.visible)) break;
+      note_tag(b, count++);
+      place = next;
+    }
+    // The tag that stays: the current one where it stands, else the last stale one, which is
+    // replaced; every other tag of this layout in the block goes.
+    const std::int64_t kept = current_tag >= 0 ? current_tag : any_tag;
+
+    std::int64_t at = first_place;
+    for (std::int64_t index = 0; index < count; ++index) {
+      BlockLine b;
+      if (index == 0) {
+        b = entry;
+      } else {
+        work_file_.read_line(at, raw);
+        b = block_line(raw);
+      }
+      if (b.place.kind == TagPlace::Kind::none) {
+        if (kept < 0 && index == count - 1) {
+          place_tag(b.line, b.visible.size());
+        } else {
+          dir_file_.write_line(b.line);
+        }
+      } else if (index != kept) {
+        if (b.place.kind == TagPlace::Kind::appended) dir_file_.write_line(without_tag(b));
+      } else if (b.place.tag == tag_) {
+        dir_file_.write_line(b.line);
+      } else if (b.place.kind == TagPlace::Kind::tag_line) {
+        dir_file_.write_line(tag_line(bar_column_for(b.place.bar_column), tag_));
+      } else {
+        place_tag(without_tag(b), b.place.text_end);
+      }
+    }
+    line_number += count - 1;
+  }
+
+  // The line less its appended tag and the blanks before it; its colour codes stay.
+  static std::string without_tag(const BlockLine& b) {
+    return trim_right(cut_visible(b.line, b.place.text_end));
+  }
+
+  // A stale tag line keeps its "|" where it stood, while the new tag leaves room for a blank.
+  int bar_column_for(int old_bar_column) const {
+    const int tag_start = static_cast<int>(kTaggedLineLength - tag_.size()) + 1;
+    return old_bar_column < tag_start - 1 ? old_bar_column : state_.settings.bar_column;
+  }
+
+  // The tag goes after the last line of the block, separated by at least one blank, or on a
+  // separate tag line below it when it does not fit.
+  void place_tag(const std::string& line, std::size_t visible_length) {
+    const std::size_t append_limit = kTaggedLineLength - tag_.size();
+    if (visible_length < append_limit) {
+      dir_file_.write_line(appended_form(line, visible_length, tag_));
+    } else {
+      dir_file_.write_line(line);
+      dir_file_.write_line(tag_line(state_.settings.bar_column, tag_));
+    }
   }
 
   RunState& state_;
   DirWorkFile& work_file_;
   dos::FileRewrite& dir_file_;
   std::string tag_;
-  int tag_start_ = 0;
 };
 
 void annotate_dir_file(RunState& state, const std::string& name) {
@@ -156,13 +201,13 @@ void annotate_dir_file(RunState& state, const std::string& name) {
   dir_file.open_or_fault(file_name, /*stop_at_ctrl_z=*/true);
   const auto length = dos::file_length(file_name);
   if (!length) system_fault("cannot find the length of", file_name);
-  if (*length <= kLongestEmptyDirFile) {
+  if (*length <= kLongestEmptyDirFile && !holds_gif_entry(file_name)) {
     dir_file.close();
     console.new_line();
     console.print_line("   DIR file " + name + " was empty.  No resolutions to add there.");
     return;
   }
-  copy_to_work_file(dir_file, name);
+  copy_to_work_file(dir_file);
   console.print_line("DONE");
 
   console.print_line("Adding resolutions to " + name);
@@ -183,8 +228,7 @@ void annotate_dir_file(RunState& state, const std::string& name) {
 }  // namespace
 
 bool is_gif_entry_line(std::string_view line) {
-  return !line.empty() && line.front() != ' ' && line.find('|') == std::string_view::npos &&
-         line.substr(0, 12).find(".GIF") != std::string_view::npos;
+  return is_gif_entry_text(visible_text(trim_right(line)));
 }
 
 void read_dir_list(RunState& state) {

@@ -8,7 +8,8 @@
 
 void annotate_dir_files(RunState& state);
 
-// A GIF entry line: first character not a blank, no "|", ".GIF" within the first 12 characters.
+// A GIF entry line: its first visible character is neither a blank nor a "|", and ".GIF" stands
+// within its first 12 visible characters, whatever its description holds.
 bool is_gif_entry_line(std::string_view line);
 
 // The second reading of the second configuration file into the list slots, with its progress line.

@@ -1,6 +1,6 @@
-// The DIR annotation over many generated DIR files and picture tables: a second run changes
-// nothing, every line read is kept in order at the start of a line written, every added line is a
-// separate tag line, and every block of a picture in the table ends with its tag.
+// The DIR annotation over many generated DIR files and picture tables (colour codes, long lines,
+// stale tags and tag lines, entries of another size): a second run changes nothing, nothing but
+// tags changes, and every block of a picture in the table carries exactly its tag.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -42,8 +42,9 @@ class DirFileMaker {
   std::string entry_line(const std::string& name) {
     std::string line = name + ".GIF";
     line.resize(12, ' ');
-    line += "  123456  05-26-90  ";
-    std::size_t total = static_cast<std::size_t>(number(12, 78));
+    line += chance(80) ? "   123456  05-26-90  " : "   654321  05-26-90  ";
+    if (chance(10)) line = "@X0E" + line;
+    std::size_t total = static_cast<std::size_t>(number(12, 90));
     if (total > line.size()) line += text(total - line.size());
     line.resize(std::min<std::size_t>(line.size(), total));
     return line;
@@ -52,14 +53,29 @@ class DirFileMaker {
   std::string continuation_line() {
     std::string line = chance(80) ? blanks(31) + "| " : (chance(50) ? " " : "");
     if (line.empty()) line = text(static_cast<std::size_t>(number(0, 20))) + "|";
-    std::size_t total = static_cast<std::size_t>(number(static_cast<int>(line.size()), 78));
-    return line + text(total - line.size());
+    std::size_t total = static_cast<std::size_t>(number(static_cast<int>(line.size()), 90));
+    line += text(total - line.size());
+    if (chance(10))
+      line.insert(static_cast<std::size_t>(number(0, static_cast<int>(line.size()))), "@X0F");
+    return line;
+  }
+
+  std::string some_tag() {
+    return "[" + digits(chance(20) ? 65535 : 2000) + "x" + digits(2000) + "x" + digits(256) + "]";
   }
 
   // A line as an earlier run may have left it: 78 characters ending in a tag.
   std::string tagged(std::string line) {
-    std::string tag = "[" + digits(2000) + "x" + digits(2000) + "x" + digits(256) + "]";
+    std::string tag = some_tag();
     if (line.size() + 1 + tag.size() > 78) line.resize(78 - 1 - tag.size());
+    line.resize(78 - tag.size(), ' ');
+    return line + tag;
+  }
+
+  // A separate tag line with its "|" in any column the configuration allows.
+  std::string tag_line() {
+    std::string tag = some_tag();
+    std::string line = blanks(static_cast<std::size_t>(number(0, 48))) + "|";
     line.resize(78 - tag.size(), ' ');
     return line + tag;
   }
@@ -67,7 +83,7 @@ class DirFileMaker {
   std::string line() {
     const std::string& name =
         names[static_cast<std::size_t>(number(0, static_cast<int>(names.size()) - 1))];
-    switch (number(0, 12)) {
+    switch (number(0, 14)) {
       case 0:
         return "";
       case 1:
@@ -89,6 +105,10 @@ class DirFileMaker {
         return "*.GIF FILES:";
       case 9:
         return name + ".ZIP        12  05-26-90  not a picture";
+      case 10:
+        return tag_line();
+      case 11:
+        return blanks(31) + "| " + text(static_cast<std::size_t>(number(50, 120)));
       default:
         return chance(50) ? entry_line(name) : continuation_line();
     }
@@ -100,7 +120,7 @@ class DirFileMaker {
     const bool lf_only = chance(20);
     for (int k = 0; k < lines; ++k) {
       std::string l = line();
-      if (chance(10) && l.size() <= 75) l += blanks(static_cast<std::size_t>(number(1, 3)));
+      if (chance(10)) l += blanks(static_cast<std::size_t>(number(1, 3)));
       file += l + (lf_only ? "\n" : "\r\n");
     }
     if (chance(20)) file += line();  // no line end at the end
@@ -120,11 +140,11 @@ TEST(AnnotationProperties, HoldOverGeneratedDirFiles) {
     DirFileMaker maker(seed);
     maker.names = {"PIC", "FLAG", "SUNSET", "A", "ABCDEFGH", "PICTURE1", "OTHER", "MISSING"};
     std::vector<Picture> pictures;
-    std::map<std::string, std::string> tags;
+    std::map<std::string, annotation_testing::TaggedPicture> tags;
     for (const std::string& name : maker.names) {
       if (maker.chance(30)) continue;
       Picture p{name, maker.digits(9999), maker.digits(9999), maker.digits(9999)};
-      tags[name] = "[" + p.horizontal + "x" + p.vertical + "x" + p.colors + "]";
+      tags[name] = {"[" + p.horizontal + "x" + p.vertical + "x" + p.colors + "]", "123456"};
       pictures.push_back(p);
     }
     const int bar_column = maker.number(1, 49);
@@ -145,12 +165,14 @@ TEST(AnnotationProperties, HoldOverGeneratedDirFiles) {
     for (int k = 1; k <= kFilesPerBoard; ++k) {
       const std::string& input = inputs[static_cast<std::size_t>(k - 1)];
       once.push_back(board.read("DIR" + std::to_string(k)));
-      if (input.size() <= 44) {
+      bool holds_entry = false;
+      for (const std::string& line : annotation_testing::lines_as_read(input))
+        holds_entry = holds_entry || is_gif_entry_line(line);
+      if (input.size() <= 44 && !holds_entry) {
         EXPECT_EQ(once.back(), input);
         continue;
       }
-      EXPECT_EQ(check_annotation(input, once.back(), tags, bar_column), "") << "DIR" << k << ":\n"
-                                                                            << input;
+      EXPECT_EQ(check_annotation(input, once.back(), tags), "") << "DIR" << k << ":\n" << input;
     }
     board.annotate(bar_column);
     for (int k = 1; k <= kFilesPerBoard; ++k) {

@@ -29,6 +29,18 @@ std::string entry_of(std::size_t n) {
 std::string continuation_of(std::size_t n) {
   return line_of(blanks(31) + "| over the sea ", n);
 }
+// An entry whose size field ends in column 21.
+std::string sized_entry(const std::string& size) {
+  return "PIC.GIF     " + blanks(9 - size.size()) + size + "  05-26-90  Sunset";
+}
+
+const std::string kTag640 = "[640x480x256]";
+const std::string kTag800 = "[800x600x256]";
+const std::string kTag320 = "[320x200x16]";
+const std::vector<Picture> kAB = {{"A", "640", "480", "256"}, {"B", "800", "600", "256"}};
+const std::string kA = "A.GIF        1000  05-26-90  First picture";
+const std::string kB = "B.GIF        1000  05-26-90  Second | with a bar";
+const std::string kC = "C.ZIP        1000  05-26-90  An archive";
 
 TEST(IsGifEntryLine, FollowsTheFileNameField) {
   struct Case {
@@ -45,7 +57,15 @@ TEST(IsGifEntryLine, FollowsTheFileNameField) {
       {" PIC.GIF", false},
       {"pic.gif     123456", false},
       {"PIC.gif     123456", false},
-      {"PIC.GIF     123456  05-26-90  a | b", false},
+      {"PIC.GIF     123456  05-26-90  a | b", true},  // a bar in the description
+      {"|PIC.GIF    123456", false},
+      {"@X0FPIC.GIF 123456", true},  // colour codes take no column
+      {"@X0F@X07ABCDEFGH.GIF    1234", true},
+      {"@X0F PIC.GIF", false},
+      {"@X0F|PIC.GIF", false},
+      {"@X0FABCDEFGHI.GIF", false},
+      {"@XPIC.GIF", true},  // not a colour code: "@X" is part of the name field
+      {"@X0F", false},
       {"PIC.ZIP     123456  05-26-90  a .GIF", false},
       {"", false},
   };
@@ -66,7 +86,10 @@ const std::string kDir2 = crlf_lines({"Pictures", entry_of(50)});
 
 std::vector<AnnotationCase> annotation_cases() {
   return {
-      {"44 bytes is empty", entry_of(42) + "\r\n", kPic, 32, entry_of(42) + "\r\n"},
+      {"44 bytes without a GIF entry is empty", line_of("Nothing here ", 42) + "\r\n", kPic, 32,
+       line_of("Nothing here ", 42) + "\r\n"},
+      {"44 bytes holding a GIF entry is annotated", entry_of(42) + "\r\n", kPic, 32,
+       entry_of(42) + blanks(23) + kTag + "\r\n"},
       {"45 bytes is annotated", entry_of(43) + "\r\n", kPic, 32,
        entry_of(43) + blanks(22) + kTag + "\r\n"},
       {"entry line of 50 gets the tag in columns 66 to 78", crlf_lines({entry_of(50)}), kPic, 32,
@@ -89,12 +112,9 @@ std::vector<AnnotationCase> annotation_cases() {
        crlf_lines({entry_of(65), "|" + blanks(64) + kTag})},
       {"tag line with bar column 49", crlf_lines({entry_of(65)}), kPic, 49,
        crlf_lines({entry_of(65), blanks(48) + "|" + blanks(16) + kTag})},
-      {"lower-case names and entry lines holding a bar are copied",
-       crlf_lines({"pic.gif     123456  05-26-90  Sunset", continuation_of(40),
-                   "PIC.GIF     123456  05-26-90  3,318 01/02/93 | Sunset"}),
-       kPic, 32,
-       crlf_lines({"pic.gif     123456  05-26-90  Sunset", continuation_of(40),
-                   "PIC.GIF     123456  05-26-90  3,318 01/02/93 | Sunset"})},
+      {"lower-case names are copied",
+       crlf_lines({"pic.gif     123456  05-26-90  Sunset", continuation_of(40)}), kPic, 32,
+       crlf_lines({"pic.gif     123456  05-26-90  Sunset", continuation_of(40)})},
       {"picture not in the table",
        crlf_lines({entry_of(40), continuation_of(50)}),
        {{"OTHER", "640", "480", "256"}},
@@ -120,21 +140,17 @@ std::vector<AnnotationCase> annotation_cases() {
        crlf_lines({"Pictures", entry_of(40), continuation_of(40)}) + continuation_of(50), kPic, 32,
        crlf_lines({"Pictures", entry_of(40), continuation_of(40),
                    continuation_of(50) + blanks(15) + kTag})},
-      {"@X colour codes are dropped, an entry behind one is annotated",
-       crlf_lines({"@X0FWelcome to the pictures", "@X0F", "@x0Fkept as it is",
-                   "@X07" + line_of("Long header ", 76), "@X0E" + entry_of(50)}),
-       kPic, 32,
-       crlf_lines({"Welcome to the pictures", "", "@x0Fkept as it is", line_of("Long header ", 76),
-                   entry_of(50) + blanks(15) + kTag})},
-      {"two colour codes at the start both go, so a second run takes nothing more",
-       crlf_lines({"@X0F@X0EWelcome", "@X0F@X0E@X07", "@X0F@x0Ekept", entry_of(50)}), kPic, 32,
-       crlf_lines({"Welcome", "", "@x0Ekept", entry_of(50) + blanks(15) + kTag})},
       {"trailing blanks are removed from every line",
        crlf_lines({"Header   ", entry_of(50) + "   ", "OTHER.GIF  12  Other  ",
                    continuation_of(40) + "  "}),
        kPic, 32,
        crlf_lines({"Header", entry_of(50) + blanks(15) + kTag, "OTHER.GIF  12  Other",
                    continuation_of(40)})},
+      {"trailing blanks count towards no limit",
+       crlf_lines({entry_of(64) + blanks(30), "FLAG.GIF" + blanks(80)}),
+       {{"PIC", "640", "480", "256"}, {"FLAG", "320", "200", "16"}},
+       32,
+       crlf_lines({entry_of(64) + " " + kTag, "FLAG.GIF" + blanks(58) + "[320x200x16]"})},
       {"reading stops at Ctrl-Z",
        crlf_lines({"Pictures", entry_of(50)}) + "\x1a" + crlf_lines({"junk after the end"}), kPic,
        32, crlf_lines({"Pictures", entry_of(50) + blanks(15) + kTag})},
@@ -163,35 +179,16 @@ std::vector<AnnotationCase> annotation_cases() {
       {"an existing tag is kept",
        crlf_lines({entry_of(40), continuation_of(50) + blanks(15) + kTag}), kPic, 32,
        crlf_lines({entry_of(40), continuation_of(50) + blanks(15) + kTag})},
-      {"a line of 78 ending in ] that holds the tag anywhere is kept",
+      {"a line of 78 ending in ] that holds the tag but not as a tag gets a tag line",
        crlf_lines({entry_of(40), line_of(blanks(31) + "| was " + kTag + " then ", 77) + "]"}), kPic,
-       32, crlf_lines({entry_of(40), line_of(blanks(31) + "| was " + kTag + " then ", 77) + "]"})},
-      {"a changed resolution adds a tag line with the new tag",
-       crlf_lines({entry_of(40), continuation_of(50) + blanks(15) + kTag}),
-       {{"PIC", "800", "600", "256"}},
        32,
-       crlf_lines({entry_of(40), continuation_of(50) + blanks(15) + kTag,
-                   blanks(31) + "|" + blanks(33) + "[800x600x256]"})},
+       crlf_lines({entry_of(40), line_of(blanks(31) + "| was " + kTag + " then ", 77) + "]",
+                   blanks(31) + "|" + blanks(33) + kTag})},
       {"the table's fields lose their blanks in the tag",
        crlf_lines({entry_of(50)}),
        {{"PIC", " 640", " 480", " 256"}},
        32,
        crlf_lines({entry_of(50) + blanks(15) + kTag})},
-      {"lines of 78 after the clean-up are taken",
-       crlf_lines({line_of("Header ", 78), "@X0F" + line_of("Header ", 78)}), kPic, 32,
-       crlf_lines({line_of("Header ", 78), line_of("Header ", 78)})},
-      {"the 32767th line is annotated",
-       [] {
-         std::vector<std::string> lines(32766, "");
-         lines.push_back(entry_of(50));
-         return crlf_lines(lines);
-       }(),
-       kPic, 32,
-       [] {
-         std::vector<std::string> lines(32766, "");
-         lines.push_back(entry_of(50) + blanks(15) + kTag);
-         return crlf_lines(lines);
-       }()},
       {"a lower-case name with trailing blanks in the list", crlf_lines({entry_of(50)}), kPic, 32,
        crlf_lines({entry_of(50) + blanks(15) + kTag}), "dir1   \r\n"},
       {"a DIR file named twice is annotated once", crlf_lines({entry_of(65)}), kPic, 32,
@@ -204,8 +201,190 @@ std::vector<AnnotationCase> annotation_cases() {
   };
 }
 
-TEST(AnnotateDirFiles, CasesByteForByte) {
-  for (const AnnotationCase& c : annotation_cases()) {
+// A "|" in a description: a line that begins with neither a blank nor a "|" starts an entry of
+// its own, so each entry gets its own tag and a file tagged the old way is put right.
+std::vector<AnnotationCase> bar_cases() {
+  return {
+      {"a bar in the first line of an entry", crlf_lines({kA, kB, kC}), kAB, 32,
+       crlf_lines({kA + blanks(23) + kTag640, kB + blanks(17) + kTag800, kC})},
+      {"a bar in the first line of an entry with continuation lines",
+       crlf_lines({kA, kB, continuation_of(40), kC}), kAB, 32,
+       crlf_lines({kA + blanks(23) + kTag640, kB, continuation_of(40) + blanks(25) + kTag800, kC})},
+      {"an entry with a bar right after a block",
+       crlf_lines({kA, continuation_of(40), continuation_of(50), kB}), kAB, 32,
+       crlf_lines({kA, continuation_of(40), continuation_of(50) + blanks(15) + kTag640,
+                   kB + blanks(17) + kTag800})},
+      {"an archive entry with a bar after a block is not part of it",
+       crlf_lines({kA, "C.ZIP        1000  05-26-90  An archive | with a bar"}), kAB, 32,
+       crlf_lines(
+           {kA + blanks(23) + kTag640, "C.ZIP        1000  05-26-90  An archive | with a bar"})},
+      {"a tag line with the bar in column 1 is a continuation line",
+       crlf_lines({line_of(kA, 70), "|" + blanks(64) + kTag640, kB}), kAB, 32,
+       crlf_lines({line_of(kA, 70), "|" + blanks(64) + kTag640, kB + blanks(17) + kTag800})},
+      {"a line beginning with a bar is a continuation line", crlf_lines({kA, "| under a blue sky"}),
+       kAB, 32, crlf_lines({kA, "| under a blue sky" + blanks(47) + kTag640})},
+      {"tagged the old way: A's tag on B's line", crlf_lines({kA, kB + blanks(17) + kTag640, kC}),
+       kAB, 32, crlf_lines({kA + blanks(23) + kTag640, kB + blanks(17) + kTag800, kC})},
+      {"tagged the old way: A's tag on a tag line below B",
+       crlf_lines({kA, line_of(kB + " ", 70), blanks(31) + "|" + blanks(33) + kTag640}), kAB, 32,
+       crlf_lines({kA + blanks(23) + kTag640, line_of(kB + " ", 70),
+                   blanks(31) + "|" + blanks(33) + kTag800})},
+  };
+}
+
+// A tag that no longer matches its picture is replaced where it stood; one that does stays;
+// every other tag of the block goes. An entry that is not its picture keeps what it has.
+std::vector<AnnotationCase> stale_tag_cases() {
+  const std::vector<Picture> pic800 = {{"PIC", "800", "600", "256"}};
+  return {
+      {"a stale appended tag is replaced where it stood",
+       crlf_lines({entry_of(40), continuation_of(50) + blanks(15) + kTag}), pic800, 32,
+       crlf_lines({entry_of(40), continuation_of(50) + blanks(15) + kTag800})},
+      {"a stale tag on a tag line is replaced there, its bar where it stood",
+       crlf_lines({entry_of(70), blanks(19) + "|" + blanks(46) + kTag320}), kPic, 32,
+       crlf_lines({entry_of(70), blanks(19) + "|" + blanks(45) + kTag})},
+      {"a stale tag whose successor does not fit goes to a new tag line",
+       crlf_lines({entry_of(70) + " [1x1x2]"}), kPic, 32,
+       crlf_lines({entry_of(70), blanks(31) + "|" + blanks(33) + kTag})},
+      {"a stale tag with the current one on a tag line below: the stale one goes",
+       crlf_lines({entry_of(40), continuation_of(50) + blanks(15) + kTag,
+                   blanks(31) + "|" + blanks(33) + kTag800}),
+       pic800, 32,
+       crlf_lines({entry_of(40), continuation_of(50), blanks(31) + "|" + blanks(33) + kTag800})},
+      {"two stale tags: the last is replaced, the other goes",
+       crlf_lines({entry_of(40), continuation_of(50) + blanks(15) + kTag,
+                   blanks(31) + "|" + blanks(33) + kTag800}),
+       {{"PIC", "1024", "768", "256"}},
+       32,
+       crlf_lines(
+           {entry_of(40), continuation_of(50), blanks(31) + "|" + blanks(32) + "[1024x768x256]"})},
+      {"a stale tag above a line added later is replaced where it stood",
+       crlf_lines({entry_of(40) + blanks(26) + kTag320, continuation_of(40)}), kPic, 32,
+       crlf_lines({entry_of(40) + blanks(25) + kTag, continuation_of(40)})},
+      {"the current tag stays where it stands and a stale one below it goes",
+       crlf_lines({entry_of(40) + blanks(25) + kTag, continuation_of(50) + blanks(16) + kTag320}),
+       kPic, 32, crlf_lines({entry_of(40) + blanks(25) + kTag, continuation_of(50)})},
+      {"the current tag on a tag line with its bar elsewhere stays",
+       crlf_lines({entry_of(70), blanks(9) + "|" + blanks(55) + kTag}), kPic, 32,
+       crlf_lines({entry_of(70), blanks(9) + "|" + blanks(55) + kTag})},
+      {"an entry whose picture is not in the table keeps its tag",
+       crlf_lines(
+           {entry_of(40) + blanks(25) + kTag, entry_of(70), blanks(31) + "|" + blanks(33) + kTag}),
+       {{"OTHER", "800", "600", "256"}},
+       32,
+       crlf_lines(
+           {entry_of(40) + blanks(25) + kTag, entry_of(70), blanks(31) + "|" + blanks(33) + kTag})},
+      {"an entry of another size keeps its tag and gets none",
+       crlf_lines({sized_entry("654321") + blanks(27) + kTag800}), kPic, 32,
+       crlf_lines({sized_entry("654321") + blanks(27) + kTag800})},
+  };
+}
+
+// Values of five digits, whole in the tag.
+std::vector<AnnotationCase> five_digit_cases() {
+  return {
+      {"a tag of five-digit values replaces one of four",
+       crlf_lines({entry_of(40) + blanks(19) + "[1024x1024x1024]"}),
+       {{"PIC", "10000", "4", "4"}},
+       32,
+       crlf_lines({entry_of(40) + blanks(26) + "[10000x4x4]"})},
+      {"the widest tag of five digits",
+       crlf_lines({entry_of(58), entry_of(59)}),
+       {{"PIC", "65535", "65535", "256"}},
+       49,
+       crlf_lines({entry_of(58) + " [65535x65535x256]", entry_of(59),
+                   blanks(48) + "|" + blanks(12) + "[65535x65535x256]"})},
+  };
+}
+
+// Colour codes stay where they stand and take no column.
+std::vector<AnnotationCase> colour_code_cases() {
+  return {
+      {"colour codes are kept, an entry behind one is annotated",
+       crlf_lines({"@X0FWelcome to the pictures", "@X0F", "@x0Fkept as it is",
+                   "@X07" + line_of("Long header ", 78), "@X0E" + entry_of(64)}),
+       kPic, 32,
+       crlf_lines({"@X0FWelcome to the pictures", "@X0F", "@x0Fkept as it is",
+                   "@X07" + line_of("Long header ", 78), "@X0E" + entry_of(64) + " " + kTag})},
+      {"two colour codes before an entry",
+       crlf_lines({"@X0F@X0E" + entry_of(63), "@X0F@X0E" + entry_of(65)}), kPic, 32,
+       crlf_lines({"@X0F@X0E" + entry_of(63) + blanks(2) + kTag, "@X0F@X0E" + entry_of(65),
+                   blanks(31) + "|" + blanks(33) + kTag})},
+      {"colour codes inside a description",
+       crlf_lines({entry_of(30) + "@X0C" + line_of("red ", 30) + "@X07"}), kPic, 32,
+       crlf_lines({entry_of(30) + "@X0C" + line_of("red ", 30) + "@X07" + blanks(5) + kTag})},
+      {"a continuation line behind a colour code",
+       crlf_lines({entry_of(40), "@X07" + continuation_of(64)}), kPic, 32,
+       crlf_lines({entry_of(40), "@X07" + continuation_of(64) + " " + kTag})},
+      {"a line of only colour codes ends a block",
+       crlf_lines({entry_of(50), "@X07", continuation_of(40)}), kPic, 32,
+       crlf_lines({entry_of(50) + blanks(15) + kTag, "@X07", continuation_of(40)})},
+      {"a stale tag behind colour codes is replaced, the codes kept",
+       crlf_lines({"@X0E" + entry_of(40) + "@X07" + blanks(25) + kTag800}), kPic, 32,
+       crlf_lines({"@X0E" + entry_of(40) + "@X07" + blanks(25) + kTag})},
+      {"@X without two hexadecimal digits is text",
+       crlf_lines({"@X", "@X0", "@XZZ header", "@X0F@X", entry_of(50)}), kPic, 32,
+       crlf_lines({"@X", "@X0", "@XZZ header", "@X0F@X", entry_of(50) + blanks(15) + kTag})},
+  };
+}
+
+// No line length or line count stops a run.
+std::vector<AnnotationCase> long_line_cases() {
+  return {
+      {"a line of 79 passes through", crlf_lines({line_of("Long ", 79), entry_of(50)}), kPic, 32,
+       crlf_lines({line_of("Long ", 79), entry_of(50) + blanks(15) + kTag})},
+      {"an entry line of 79 gets a tag line", crlf_lines({entry_of(79)}), kPic, 32,
+       crlf_lines({entry_of(79), blanks(31) + "|" + blanks(33) + kTag})},
+      {"a last continuation line of 300 gets a tag line",
+       crlf_lines({entry_of(40), continuation_of(300)}), kPic, 32,
+       crlf_lines({entry_of(40), continuation_of(300), blanks(31) + "|" + blanks(33) + kTag})},
+      {"more than 32767 lines are annotated",
+       [] {
+         std::vector<std::string> lines(40000, "");
+         lines[32767] = entry_of(50);
+         lines.push_back(entry_of(50));
+         return crlf_lines(lines);
+       }(),
+       kPic, 32,
+       [] {
+         std::vector<std::string> lines(40000, "");
+         lines[32767] = entry_of(50) + blanks(15) + kTag;
+         lines.push_back(entry_of(50) + blanks(15) + kTag);
+         return crlf_lines(lines);
+       }()},
+  };
+}
+
+// The size field, right-aligned to end in column 21, must agree with the picture's size.
+std::vector<AnnotationCase> size_field_cases() {
+  return {
+      {"the picture's size", crlf_lines({sized_entry("123456")}), kPic, 32,
+       crlf_lines({sized_entry("123456") + blanks(26) + kTag})},
+      {"another size", crlf_lines({sized_entry("654321")}), kPic, 32,
+       crlf_lines({sized_entry("654321")})},
+      {"leading zeros", crlf_lines({sized_entry("000123456")}), kPic, 32,
+       crlf_lines({sized_entry("000123456") + blanks(26) + kTag})},
+      {"one entry of the size among others of the name",
+       crlf_lines({sized_entry("1000"), sized_entry("123456"), sized_entry("99")}), kPic, 32,
+       crlf_lines(
+           {sized_entry("1000"), sized_entry("123456") + blanks(26) + kTag, sized_entry("99")})},
+      {"no readable size field: by name",
+       crlf_lines({"PIC.GIF     1,234,567  05-26-90  Sunset",
+                   "PIC.GIF        123456K  05-26-90  Sunset", "PIC.GIF     Sunset", "PIC.GIF"}),
+       kPic, 32,
+       crlf_lines({"PIC.GIF     1,234,567  05-26-90  Sunset" + blanks(26) + kTag,
+                   "PIC.GIF        123456K  05-26-90  Sunset" + blanks(25) + kTag,
+                   "PIC.GIF     Sunset" + blanks(47) + kTag, "PIC.GIF" + blanks(58) + kTag})},
+      {"a DIR file of one entry of 41 bytes",
+       "SUN.GIF          5000  05-01-93  Sunset\r\n",
+       {{"SUN", "640", "480", "256", "5000"}},
+       32,
+       "SUN.GIF          5000  05-01-93  Sunset" + blanks(26) + kTag + "\r\n"},
+  };
+}
+
+void expect_cases(const std::vector<AnnotationCase>& cases) {
+  for (const AnnotationCase& c : cases) {
     SCOPED_TRACE(c.name);
     Board board;
     board.write("DIRS.LST", c.list);
@@ -224,10 +403,43 @@ TEST(AnnotateDirFiles, CasesByteForByte) {
     EXPECT_FALSE(board.scratch.exists("PIXTAL.$$3"));
     EXPECT_FALSE(board.state.table.is_open());
 
-    // A second run over the result changes nothing.
+    // A second run over the result changes nothing, and leaves the file alone.
+    std::filesystem::remove("DIR1.OLD");
+    std::filesystem::create_hard_link("DIR1", "DIR1.OLD");
     board.annotate(c.bar_column);
     EXPECT_EQ(board.read("DIR1"), c.expected);
+    EXPECT_TRUE(std::filesystem::equivalent("DIR1", "DIR1.OLD")) << "rewritten on the second run";
   }
+}
+
+TEST(AnnotateDirFiles, CasesByteForByte) {
+  expect_cases(annotation_cases());
+}
+
+TEST(AnnotateDirFiles, EachEntryHoldingABarGetsItsOwnTag) {
+  expect_cases(bar_cases());
+}
+
+TEST(AnnotateDirFiles, StaleTagsAreReplacedByTheCurrentOne) {
+  expect_cases(stale_tag_cases());
+}
+
+TEST(AnnotateDirFiles, FiveDigitValuesMakeWholeTags) {
+  if (!annotation_testing::table_holds_five_digits())
+    GTEST_SKIP() << "the picture table does not hold five digits yet";
+  expect_cases(five_digit_cases());
+}
+
+TEST(AnnotateDirFiles, ColourCodesAreKeptAndTakeNoColumn) {
+  expect_cases(colour_code_cases());
+}
+
+TEST(AnnotateDirFiles, LongLinesAndLongFilesPassThrough) {
+  expect_cases(long_line_cases());
+}
+
+TEST(AnnotateDirFiles, AnEntryIsTaggedOnlyWhenItsSizeFieldAgrees) {
+  expect_cases(size_field_cases());
 }
 
 // The list slots held the GIF directories before; the DIR file names replace them.
@@ -277,48 +489,6 @@ TEST(ReadDirList, AnyNumberOfNamesIsTaken) {
   read_dir_list(board.state);
   EXPECT_EQ(board.state.list.list_count(), 602);
   EXPECT_EQ(board.state.list.slot(602), "DIR602");
-}
-
-// Every limit of the work file is found while the DIR file is copied, so the DIR file stays.
-TEST(AnnotateDirFiles, FaultsLeaveTheDirFileAsItWas) {
-  const std::string header = line_of("Pictures ", 50);
-  struct Case {
-    const char* name;
-    std::string input;
-    std::string message;
-  } cases[] = {
-      {"a line of 79", crlf_lines({entry_of(50), header, line_of("Long ", 79)}),
-       "DIR file DIR1, line 3: line longer than 78 characters (79)"},
-      {"a line of 79 after the clean-up", crlf_lines({entry_of(50), "@X0F" + line_of("Long ", 79)}),
-       "DIR file DIR1, line 2: line longer than 78 characters (79)"},
-      {"@X alone", crlf_lines({entry_of(50), header, "@X"}),
-       "DIR file DIR1, line 3: a line beginning \"@X\" has fewer than 4 characters"},
-      {"@X and one digit", crlf_lines({entry_of(50), "@X0"}),
-       "DIR file DIR1, line 2: a line beginning \"@X\" has fewer than 4 characters"},
-      {"@X behind a colour code", crlf_lines({entry_of(50), "@X0F@X"}),
-       "DIR file DIR1, line 2: a line beginning \"@X\" has fewer than 4 characters"},
-      {"a 32768th line",
-       [] {
-         std::vector<std::string> lines(32768, "");
-         lines.front() = entry_of(50);
-         return crlf_lines(lines);
-       }(),
-       "DIR file DIR1, line 32768: more than 32767 lines in a DIR file"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Board board;
-    board.write("DIRS.LST", "DIR1\r\n");
-    board.write("DIR1", c.input);
-    board.fill_table(kPic);
-    try {
-      board.annotate(32);
-      ADD_FAILURE() << "no fault";
-    } catch (const Fault& fault) {
-      EXPECT_EQ(fault.what(), c.message);
-    }
-    EXPECT_EQ(board.read("DIR1"), c.input);
-  }
 }
 
 TEST(AnnotateDirFiles, ProgressLines) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -31,6 +33,7 @@ inline std::string line_of(std::string_view start, std::size_t n) {
 struct Picture {
   std::string name;  // FILENAME
   std::string horizontal, vertical, colors;
+  std::string filesize = "123456";
 };
 
 // Makes a folder the current directory for the life of the object.
@@ -57,7 +60,7 @@ class Board {
   void fill_table(const std::vector<Picture>& pictures) {
     state.table.open_table();
     for (const Picture& p : pictures)
-      state.table.insert({p.name, "1000", "90/05/26", p.horizontal, p.vertical, p.colors});
+      state.table.insert({p.name, p.filesize, "90/05/26", p.horizontal, p.vertical, p.colors});
     state.table.create_index("F");
     state.table.close_table();
   }
@@ -76,8 +79,19 @@ class Board {
   RunState state{console};
 };
 
+// Whether the picture table keeps a value of five digits whole.
+inline bool table_holds_five_digits() {
+  Board board;
+  board.fill_table({{"PIC", "65535", "1", "2"}});
+  board.state.table.open_table();
+  board.state.table.move_first();
+  const std::string horizontal = board.state.table.retrieve().horizontal;
+  board.state.table.close_table();
+  return horizontal.find("65535") != std::string::npos;
+}
+
 // The lines of a DIR file as the annotation reads them: LF or CR LF line ends, stopped at Ctrl-Z,
-// every leading "@X" code dropped, trailing blanks removed.
+// trailing blanks removed.
 inline std::vector<std::string> lines_as_read(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\x1a'));
   std::vector<std::string> lines;
@@ -87,21 +101,35 @@ inline std::vector<std::string> lines_as_read(std::string_view bytes) {
     bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
     // A CR before the LF goes, and so does a lone CR that ends the file.
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    while (line.starts_with("@X")) line.erase(0, 4);
     line.erase(line.find_last_not_of(' ') + 1);
     lines.push_back(line);
   }
   return lines;
 }
 
-// A tag: "[" digits "x" digits "x" digits "]", each number of 1 to 4 digits.
+// What a caller sees of a line: "@X" and two hexadecimal digits take no column.
+inline std::string seen(std::string_view line) {
+  std::string text;
+  for (std::size_t k = 0; k < line.size();) {
+    if (line.substr(k, 2) == "@X" && k + 4 <= line.size() &&
+        std::isxdigit(static_cast<unsigned char>(line[k + 2])) &&
+        std::isxdigit(static_cast<unsigned char>(line[k + 3]))) {
+      k += 4;
+    } else {
+      text += line[k++];
+    }
+  }
+  return text;
+}
+
+// A tag: "[" digits "x" digits "x" digits "]".
 inline bool is_tag(std::string_view text) {
   if (text.size() < 7 || text.front() != '[' || text.back() != ']') return false;
   text = text.substr(1, text.size() - 2);
   for (int part = 0; part < 3; ++part) {
     std::size_t digits = 0;
     while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-    if (digits < 1 || digits > 4) return false;
+    if (digits < 1) return false;
     text.remove_prefix(digits);
     if (part < 2) {
       if (text.empty() || text.front() != 'x') return false;
@@ -111,26 +139,81 @@ inline bool is_tag(std::string_view text) {
   return text.empty();
 }
 
-// 78 characters: blanks, "|" at the bar column, a tag that ends in column 78.
-inline bool is_separate_tag_line(std::string_view line, int bar_column) {
-  if (line.size() != 78 || line[bar_column - 1] != '|') return false;
-  std::size_t tag_start = line.rfind('[');
-  if (tag_start == std::string_view::npos || !is_tag(line.substr(tag_start))) return false;
-  for (std::size_t k = 0; k < tag_start; ++k) {
-    if (k != static_cast<std::size_t>(bar_column - 1) && line[k] != ' ') return false;
-  }
-  return true;
+// The tag that ends a line of 78 visible characters after a blank, or an empty text.
+inline std::string tag_at_78(std::string_view line) {
+  const std::string text = seen(line);
+  if (text.size() != 78) return {};
+  std::size_t start = text.rfind('[');
+  if (start == std::string::npos || start == 0 || text[start - 1] != ' ' ||
+      !is_tag(text.substr(start)))
+    return {};
+  return text.substr(start);
 }
 
-// What an annotation may do to a DIR file, checked on its input and output bytes:
-// every line written ends in CR LF; every input line (as read) is, in order, the start of an
-// output line; an output line longer than its input line is the input line, blanks and the
-// picture's tag; every added line is a separate tag line; nothing changes outside the description
-// blocks of pictures in `tags` (base name -> tag); each such block ends with its tag in columns
-// up to 78. Returns the first violation, or an empty text.
+// 78 characters: blanks, "|" in columns 1 to 49, a tag that ends in column 78.
+inline bool is_tag_line(std::string_view line) {
+  const std::string tag = tag_at_78(line);
+  if (tag.empty() || line.size() != 78) return false;
+  std::string_view before = line.substr(0, 78 - tag.size());
+  std::size_t bar = before.find_first_not_of(' ');
+  return bar != std::string_view::npos && bar < 49 && before[bar] == '|' &&
+         before.find_first_not_of(' ', bar + 1) == std::string_view::npos;
+}
+
+// 78 characters: blanks, "|" at the bar column, a tag that ends in column 78.
+inline bool is_separate_tag_line(std::string_view line, int bar_column) {
+  return is_tag_line(line) && line[bar_column - 1] == '|';
+}
+
+inline bool is_continuation(const std::string& line) {
+  const std::string text = seen(line);
+  return !text.empty() && (text[0] == ' ' || text[0] == '|');
+}
+
+// The size field of an entry line (columns 13 to 21, right-aligned) without leading zeros, or
+// an empty text when the entry has none.
+inline std::string size_field(const std::string& line) {
+  const std::string text = seen(line);
+  if (text.size() < 21 || (text.size() > 21 && text[21] != ' ')) return {};
+  std::string field = text.substr(12, 9);
+  field.erase(0, field.find_first_not_of(' '));
+  if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos) return {};
+  field.erase(0, std::min(field.find_first_not_of('0'), field.size() - 1));
+  return field;
+}
+
+// The lines of a block without their tags of the annotation's layout: a tag line goes, an
+// appended tag goes with the blanks before it. The tags found are added to `tags`.
+inline std::vector<std::string> untagged(const std::vector<std::string>& block,
+                                         std::vector<std::string>& tags) {
+  std::vector<std::string> lines;
+  for (const std::string& line : block) {
+    const std::string tag = tag_at_78(line);
+    if (tag.empty()) {
+      lines.push_back(line);
+      continue;
+    }
+    tags.push_back(tag);
+    if (is_tag_line(line)) continue;
+    std::string cut = line.substr(0, line.rfind(tag));
+    cut.erase(cut.find_last_not_of(' ') + 1);
+    lines.push_back(cut);
+  }
+  return lines;
+}
+
+struct TaggedPicture {
+  std::string tag;
+  std::string filesize;  // without leading zeros
+};
+
+// What an annotation may do to a DIR file, checked on its input and output bytes: every line
+// written ends in CR LF; nothing changes outside the description blocks of the pictures in
+// `pictures` (base name -> tag and size; an entry with a size field of another size is not its
+// picture's); in each such block only tags of the annotation's layout change, and the block ends
+// up with exactly one, its picture's. Returns the first violation, or an empty text.
 inline std::string check_annotation(std::string_view input, std::string_view output,
-                                    const std::map<std::string, std::string>& tags,
-                                    int bar_column) {
+                                    const std::map<std::string, TaggedPicture>& pictures) {
   for (std::size_t k = 0; k < output.size(); ++k) {
     if (output[k] == '\n' && (k == 0 || output[k - 1] != '\r')) return "a line end without CR";
   }
@@ -142,26 +225,19 @@ inline std::string check_annotation(std::string_view input, std::string_view out
     out.emplace_back(output.substr(start, end - start));
     start = end + 2;
   }
-  auto is_continuation = [](const std::string& line) {
-    return line.find('|') != std::string::npos || (!line.empty() && line[0] == ' ');
-  };
   std::size_t j = 0;
   for (std::size_t i = 0; i < in.size();) {
-    // The block of lines whose output may differ: an entry of a picture in the table and the
-    // continuation lines below it; any other line must come out unchanged.
-    std::size_t block_end = i + 1;
-    const std::string* tag = nullptr;
+    const TaggedPicture* picture = nullptr;
     if (is_gif_entry_line(in[i])) {
-      std::string base = in[i].substr(0, 12);
+      std::string base = seen(in[i]).substr(0, 12);
       base.erase(base.find_last_not_of(' ') + 1);
       base.resize(base.size() - 4);
-      auto found = tags.find(base);
-      if (found != tags.end()) {
-        tag = &found->second;
-        while (block_end < in.size() && is_continuation(in[block_end])) ++block_end;
-      }
+      auto found = pictures.find(base);
+      const std::string size = size_field(in[i]);
+      if (found != pictures.end() && (size.empty() || size == found->second.filesize))
+        picture = &found->second;
     }
-    if (!tag) {
+    if (!picture) {
       if (j >= out.size() || out[j] != in[i]) {
         return "input line " + std::to_string(i + 1) + " changed: \"" + in[i] + "\"";
       }
@@ -169,25 +245,16 @@ inline std::string check_annotation(std::string_view input, std::string_view out
       ++j;
       continue;
     }
-    for (; i < block_end; ++i, ++j) {
-      if (j >= out.size() || !out[j].starts_with(in[i])) {
-        return "input line " + std::to_string(i + 1) + " lost: \"" + in[i] + "\"";
-      }
-      if (out[j].size() > in[i].size()) {
-        std::string_view added = std::string_view(out[j]).substr(in[i].size());
-        if (i + 1 != block_end || out[j].size() != 78 || !added.ends_with(*tag) ||
-            added.front() != ' ' || added.find_first_not_of(' ') != added.size() - tag->size()) {
-          return "input line " + std::to_string(i + 1) + " got more than its tag: \"" + out[j] +
-                 "\"";
-        }
-      }
-    }
-    // The line after a block never begins with a blank or holds a "|", so a separate tag line
-    // here was added; at most one is added per block.
-    if (j < out.size() && is_separate_tag_line(out[j], bar_column)) ++j;
-    if (out[j - 1].size() != 78 || !out[j - 1].ends_with(*tag)) {
-      return "the block above input line " + std::to_string(i + 1) + " does not end with " + *tag;
-    }
+    std::vector<std::string> in_block = {in[i++]};
+    while (i < in.size() && is_continuation(in[i])) in_block.push_back(in[i++]);
+    if (j >= out.size()) return "the block of \"" + in_block.front() + "\" is missing";
+    std::vector<std::string> out_block = {out[j++]};
+    while (j < out.size() && is_continuation(out[j])) out_block.push_back(out[j++]);
+    std::vector<std::string> in_tags, out_tags;
+    if (untagged(in_block, in_tags) != untagged(out_block, out_tags))
+      return "the block of \"" + in_block.front() + "\" changed more than its tags";
+    if (out_tags != std::vector<std::string>{picture->tag})
+      return "the block of \"" + in_block.front() + "\" does not carry exactly " + picture->tag;
   }
   if (j != out.size())
     return "output line " + std::to_string(j + 1) + " was added: \"" + out[j] + "\"";

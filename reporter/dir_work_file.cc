@@ -1,38 +1,53 @@
-// The work file PIXTAL.$$3 of the DIR annotation: lines as fixed 80-byte records.
+// The work file PIXTAL.$$3 of the DIR annotation: lines as chains of 80-byte records.
 #include "reporter/dir_work_file.h"
 
 #include <algorithm>
 
 #include "common/dos_files.h"
 
+namespace {
+
+constexpr unsigned kContinued = 0x8000;
+
+}  // namespace
+
 void DirWorkFile::create() {
   file_.open(dos::own_file(kDirWorkFileName), kDirWorkFileName, kRecordSize, /*empty=*/true);
+  records_ = 0;
 }
 
 void DirWorkFile::open() {
   file_.open(dos::own_file(kDirWorkFileName), kDirWorkFileName, kRecordSize);
+  records_ = file_.record_count();
 }
 
-void DirWorkFile::put(std::int64_t n, std::string_view line) {
-  const std::size_t length = std::min(line.size(), kLongestLine);
-  record_.assign(kRecordSize, ' ');
-  record_[0] = static_cast<char>(length & 0xff);
-  record_[1] = static_cast<char>(length >> 8);
-  record_.replace(2, length, line.substr(0, length));
-  file_.write(n, record_);
+void DirWorkFile::append(std::string_view line) {
+  do {
+    const std::size_t length = std::min(line.size(), kPieceSize);
+    const unsigned word = static_cast<unsigned>(length) | (line.size() > length ? kContinued : 0);
+    record_.assign(kRecordSize, ' ');
+    record_[0] = static_cast<char>(word & 0xff);
+    record_[1] = static_cast<char>(word >> 8);
+    record_.replace(2, length, line.substr(0, length));
+    file_.write(++records_, record_);
+    line.remove_prefix(length);
+  } while (!line.empty());
 }
 
-std::string_view DirWorkFile::line(std::int64_t n) {
-  if (!file_.read(n, record_)) return {};
-  const auto low = static_cast<unsigned char>(record_[0]);
-  const auto high = static_cast<unsigned char>(record_[1]);
-  // A damaged length (only an outside hand can make one) cannot read past the record.
-  const std::size_t length = std::min<std::size_t>(low | (high << 8), kLongestLine);
-  return std::string_view(record_).substr(2, length);
-}
-
-std::int64_t DirWorkFile::line_count() {
-  return file_.record_count();
+bool DirWorkFile::read_line(std::int64_t& place, std::string& line) {
+  line.clear();
+  bool continued = true;
+  bool any = false;
+  while (continued && file_.read(place, record_)) {
+    any = true;
+    ++place;
+    const unsigned word = static_cast<unsigned char>(record_[0]) |
+                          static_cast<unsigned>(static_cast<unsigned char>(record_[1])) << 8;
+    // A damaged length (only an outside hand can make one) cannot read past the record.
+    line.append(record_, 2, std::min<std::size_t>(word & ~kContinued, kPieceSize));
+    continued = (word & kContinued) != 0;
+  }
+  return any;
 }
 
 void DirWorkFile::close() {

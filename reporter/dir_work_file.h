@@ -1,5 +1,7 @@
-// The work file PIXTAL.$$3: the lines of the DIR file being annotated, one 80-byte record per line
-// (a 16-bit little-endian length, the characters, padding), read back by line number.
+// The work file PIXTAL.$$3: the lines of the DIR file being annotated, in 80-byte records read
+// back in order from a remembered place. A line of up to 78 bytes takes one record (a 16-bit
+// little-endian length, the bytes, padding); a longer one runs on through the records after it,
+// the top bit of the length marking a record that the next one continues.
 #pragma once
 
 #include <cstdint>
@@ -11,22 +13,22 @@
 class DirWorkFile {
  public:
   static constexpr std::size_t kRecordSize = 80;
-  static constexpr std::size_t kLongestLine = kRecordSize - 2;
+  static constexpr std::size_t kPieceSize = kRecordSize - 2;
 
   // Creates the work file empty, for the copy of a DIR file.
   void create();
   // Opens the work file as it was left by the copy.
   void open();
-  // Stores line n (from 1); the line has at most kLongestLine characters.
-  void put(std::int64_t n, std::string_view line);
-  // Line n; an empty line beyond the end of the file. The text stays valid until the next call.
-  std::string_view line(std::int64_t n);
-  // The number of whole records.
-  std::int64_t line_count();
+  // Stores the next line of the DIR file, of any length.
+  void append(std::string_view line);
+  // The line whose first record is `place` (the first line is at place 1); `place` moves on to
+  // the next line. False at the end of the file.
+  bool read_line(std::int64_t& place, std::string& line);
   void close();
 
  private:
   dos::RecordFile file_;
+  std::int64_t records_ = 0;
   std::string record_;
 };
 

@@ -561,8 +561,13 @@ const BadInput kBadInputs[] = {
      [](const std::string& f) { write_file(f + "/DIR1", dir_file_of_lines(32767)); }, "pixtal", 0,
      "Adding resolutions to DIR1", false},
     {"a DIR file of 32,768 lines",
-     [](const std::string& f) { write_file(f + "/DIR1", dir_file_of_lines(32768)); }, "pixtal", 255,
-     "DIR file DIR1, line 32768: more than 32767 lines in a DIR file", true},
+     [](const std::string& f) { write_file(f + "/DIR1", dir_file_of_lines(32768)); }, "pixtal", 0,
+     "Adding resolutions to DIR1", false},
+    {"a DIR file with a line of 79 characters",
+     [](const std::string& f) {
+       write_file(f + "/DIR1", dir_file(1, 40) + std::string(79, 'w') + "\r\n" + dir_file(1, 40));
+     },
+     "pixtal", 0, "Adding resolutions to DIR1", false},
 };
 
 TEST(BadInputs, GiveTheirMessageOrOneFaultLineAndLoseNothing) {

@@ -128,7 +128,7 @@ TEST_F(SampleBoard, ASecondRunLeavesEveryDirFileAsTheFirstLeftIt) {
   }
 }
 
-TEST_F(SampleBoard, PixOffAfterPixtalRemovesOnlyTheColumn34ResolutionLines) {
+TEST_F(SampleBoard, PixOffAfterPixtalTakesEveryTagOutAgain) {
   ASSERT_EQ(pixtal().status, 0);
   RunResult run = pix_off("yy");
   EXPECT_EQ(run.status, 0) << run.errors;

@@ -1,0 +1,95 @@
+// DIR lines by their visible characters: colour codes take no column.
+#include "reporter/dir_line.h"
+
+namespace {
+
+constexpr std::size_t kNameField = 12;
+constexpr std::size_t kSizeFieldEnd = 21;
+
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// "@X" and two hexadecimal digits at `at`.
+bool is_colour_code(std::string_view line, std::size_t at) {
+  return at + 4 <= line.size() && line[at] == '@' && line[at + 1] == 'X' &&
+         is_hex_digit(line[at + 2]) && is_hex_digit(line[at + 3]);
+}
+
+}  // namespace
+
+std::string visible_text(std::string_view line) {
+  std::string visible;
+  visible.reserve(line.size());
+  for (std::size_t k = 0; k < line.size();) {
+    if (is_colour_code(line, k)) {
+      k += 4;
+    } else {
+      visible += line[k++];
+    }
+  }
+  return visible;
+}
+
+std::size_t visible_length(std::string_view line) {
+  std::size_t length = 0;
+  for (std::size_t k = 0; k < line.size();) {
+    if (is_colour_code(line, k)) {
+      k += 4;
+    } else {
+      ++length;
+      ++k;
+    }
+  }
+  return length;
+}
+
+std::string cut_visible(std::string_view line, std::size_t from) {
+  std::string cut;
+  std::size_t seen = 0;
+  for (std::size_t k = 0; k < line.size();) {
+    if (is_colour_code(line, k)) {
+      cut.append(line.substr(k, 4));
+      k += 4;
+    } else {
+      if (seen++ < from) cut += line[k];
+      ++k;
+    }
+  }
+  return cut;
+}
+
+bool is_continuation_text(std::string_view visible) {
+  return !visible.empty() && (visible.front() == ' ' || visible.front() == '|');
+}
+
+bool is_gif_entry_text(std::string_view visible) {
+  return !visible.empty() && !is_continuation_text(visible) &&
+         visible.substr(0, kNameField).find(".GIF") != std::string_view::npos;
+}
+
+std::string entry_base_name(std::string_view visible) {
+  std::string name(visible.substr(0, kNameField));
+  name.erase(name.find_last_not_of(' ') + 1);
+  name.resize(name.size() >= 4 ? name.size() - 4 : 0);
+  return name;
+}
+
+std::optional<std::string> entry_size(std::string_view visible) {
+  if (visible.size() < kSizeFieldEnd) return std::nullopt;
+  if (visible.size() > kSizeFieldEnd && visible[kSizeFieldEnd] != ' ') return std::nullopt;
+  std::string_view field = visible.substr(kNameField, kSizeFieldEnd - kNameField);
+  std::size_t first_digit = field.find_first_not_of(' ');
+  if (first_digit == std::string_view::npos) return std::nullopt;
+  std::string_view digits = field.substr(first_digit);
+  for (char c : digits) {
+    if (!is_digit(c)) return std::nullopt;
+  }
+  std::size_t first_significant = digits.find_first_not_of('0');
+  if (first_significant == std::string_view::npos) return "0";
+  return std::string(digits.substr(first_significant));
+}

@@ -1,0 +1,68 @@
+// The resolution tag, how it is recognised on a DIR line, and the two lines that carry it.
+#include "reporter/resolution_tag.h"
+
+#include "reporter/text_format.h"
+
+namespace {
+
+std::size_t digits_at(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  return end - at;
+}
+
+}  // namespace
+
+std::string resolution_tag(const PictureRecord& record) {
+  return "[" + remove_blanks(record.horizontal) + "x" + remove_blanks(record.vertical) + "x" +
+         remove_blanks(record.colors) + "]";
+}
+
+bool is_resolution_tag(std::string_view text) {
+  if (text.size() < 7 || text.front() != '[' || text.back() != ']') return false;
+  std::size_t at = 1;
+  for (int part = 0; part < 3; ++part) {
+    std::size_t digits = digits_at(text, at);
+    if (digits == 0) return false;
+    at += digits;
+    const char after = part < 2 ? 'x' : ']';
+    if (at >= text.size() || text[at] != after) return false;
+    ++at;
+  }
+  return at == text.size();
+}
+
+TagPlace find_tag(std::string_view visible) {
+  TagPlace place;
+  if (visible.size() != kTaggedLineLength || visible.back() != ']') return place;
+  const std::size_t start = visible.rfind('[');
+  if (start == std::string_view::npos || start == 0 || visible[start - 1] != ' ') return place;
+  if (!is_resolution_tag(visible.substr(start))) return place;
+  place.tag = std::string(visible.substr(start));
+  const std::string_view before = visible.substr(0, start);
+  const std::size_t bar = before.find_first_not_of(' ');
+  if (bar != std::string_view::npos && before[bar] == '|' &&
+      bar < static_cast<std::size_t>(kLastBarColumn) &&
+      before.find_first_not_of(' ', bar + 1) == std::string_view::npos) {
+    place.kind = TagPlace::Kind::tag_line;
+    place.bar_column = static_cast<int>(bar) + 1;
+    return place;
+  }
+  place.kind = TagPlace::Kind::appended;
+  place.text_end = before.find_last_not_of(' ') + 1;  // 0 for blanks alone
+  return place;
+}
+
+std::string appended_form(std::string_view line, std::size_t visible_length, std::string_view tag) {
+  std::string form(line);
+  form.append(kTaggedLineLength - tag.size() - visible_length, ' ');
+  form += tag;
+  return form;
+}
+
+std::string tag_line(int bar_column, std::string_view tag) {
+  std::string line(kTaggedLineLength, ' ');
+  line.at(static_cast<std::size_t>(bar_column) - 1) = '|';
+  line.replace(kTaggedLineLength - tag.size(), tag.size(), tag);
+  return line;
+}

@@ -1,0 +1,37 @@
+// The resolution tag and the two layouts that carry it in a DIR file: appended to a description
+// line so that it ends in column 78, or alone on a separate tag line with its "|" in the bar
+// column. Columns count visible characters.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "reporter/picture_table.h"
+
+inline constexpr std::size_t kTaggedLineLength = 78;
+// The bar column of the configuration lies in columns 1 to 49, so the "|" never reaches a tag.
+inline constexpr int kLastBarColumn = 49;
+
+// "[" + HORIZONTAL + "x" + VERTICAL + "x" + COLORS + "]", each value without its blanks.
+std::string resolution_tag(const PictureRecord& record);
+// "[" digits "x" digits "x" digits "]".
+bool is_resolution_tag(std::string_view text);
+
+// A tag of this layout on a line.
+struct TagPlace {
+  enum class Kind { none, appended, tag_line };
+  Kind kind = Kind::none;
+  std::string tag;
+  std::size_t text_end = 0;  // appended: the visible length of the text before blanks and tag
+  int bar_column = 0;        // tag line: the column of its "|"
+};
+
+// The tag that a line's visible text (trailing blanks removed) carries: 78 characters ending in
+// a tag after a blank; a separate tag line when all before the tag is blanks but for one "|" in
+// columns 1 to 49, else an appended tag.
+TagPlace find_tag(std::string_view visible);
+
+// The line padded with blanks up to 78 - (length of the tag) visible columns, then the tag.
+std::string appended_form(std::string_view line, std::size_t visible_length, std::string_view tag);
+// Blanks, "|" in bar_column, and the tag ending in column 78.
+std::string tag_line(int bar_column, std::string_view tag);
