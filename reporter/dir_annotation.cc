@@ -144,7 +144,7 @@ class Annotator {
       }
       if (b.place.kind == TagPlace::Kind::none) {
         if (kept < 0 && index == count - 1) {
-          place_tag(b.line, b.visible.size());
+          place_tag(b.line, b.visible);
         } else {
           dir_file_.write_line(b.line);
         }
@@ -155,7 +155,7 @@ class Annotator {
       } else if (b.place.kind == TagPlace::Kind::tag_line) {
         dir_file_.write_line(tag_line(bar_column_for(b.place.bar_column), tag_));
       } else {
-        place_tag(without_tag(b), b.place.text_end);
+        place_tag(without_tag(b), std::string_view(b.visible).substr(0, b.place.text_end));
       }
     }
     line_number += count - 1;
@@ -174,10 +174,10 @@ class Annotator {
 
   // The tag goes after the last line of the block, separated by at least one blank, or on a
   // separate tag line below it when it does not fit.
-  void place_tag(const std::string& line, std::size_t visible_length) {
+  void place_tag(const std::string& line, std::string_view visible) {
     const std::size_t append_limit = kTaggedLineLength - tag_.size();
-    if (visible_length < append_limit) {
-      dir_file_.write_line(appended_form(line, visible_length, tag_));
+    if (visible.size() < append_limit && !is_bar_alone(visible)) {
+      dir_file_.write_line(appended_form(line, visible.size(), tag_));
     } else {
       dir_file_.write_line(line);
       dir_file_.write_line(tag_line(state_.settings.bar_column, tag_));

@@ -179,6 +179,13 @@ std::vector<AnnotationCase> annotation_cases() {
       {"an existing tag is kept",
        crlf_lines({entry_of(40), continuation_of(50) + blanks(15) + kTag}), kPic, 32,
        crlf_lines({entry_of(40), continuation_of(50) + blanks(15) + kTag})},
+      {"a last line of a bar alone gets a tag line, so that it is not taken for one",
+       crlf_lines(
+           {entry_of(40), blanks(31) + "|", entry_of(41), "|", entry_of(42), blanks(49) + "|"}),
+       kPic, 32,
+       crlf_lines({entry_of(40), blanks(31) + "|", blanks(31) + "|" + blanks(33) + kTag,
+                   entry_of(41), "|", blanks(31) + "|" + blanks(33) + kTag, entry_of(42),
+                   blanks(49) + "|" + blanks(15) + kTag})},
       {"a line of 78 ending in ] that holds the tag but not as a tag gets a tag line",
        crlf_lines({entry_of(40), line_of(blanks(31) + "| was " + kTag + " then ", 77) + "]"}), kPic,
        32,

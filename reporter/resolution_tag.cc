@@ -32,6 +32,13 @@ bool is_resolution_tag(std::string_view text) {
   return at == text.size();
 }
 
+bool is_bar_alone(std::string_view visible) {
+  const std::size_t bar = visible.find_first_not_of(' ');
+  return bar != std::string_view::npos && visible[bar] == '|' &&
+         bar < static_cast<std::size_t>(kLastBarColumn) &&
+         visible.find_first_not_of(' ', bar + 1) == std::string_view::npos;
+}
+
 TagPlace find_tag(std::string_view visible) {
   TagPlace place;
   if (visible.size() != kTaggedLineLength || visible.back() != ']') return place;
@@ -40,12 +47,9 @@ TagPlace find_tag(std::string_view visible) {
   if (!is_resolution_tag(visible.substr(start))) return place;
   place.tag = std::string(visible.substr(start));
   const std::string_view before = visible.substr(0, start);
-  const std::size_t bar = before.find_first_not_of(' ');
-  if (bar != std::string_view::npos && before[bar] == '|' &&
-      bar < static_cast<std::size_t>(kLastBarColumn) &&
-      before.find_first_not_of(' ', bar + 1) == std::string_view::npos) {
+  if (is_bar_alone(before)) {
     place.kind = TagPlace::Kind::tag_line;
-    place.bar_column = static_cast<int>(bar) + 1;
+    place.bar_column = static_cast<int>(before.find('|')) + 1;
     return place;
   }
   place.kind = TagPlace::Kind::appended;

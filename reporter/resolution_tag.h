@@ -31,6 +31,10 @@ struct TagPlace {
 // columns 1 to 49, else an appended tag.
 TagPlace find_tag(std::string_view visible);
 
+// A line of blanks but for one "|" in columns 1 to 49: with a tag appended it would read as a
+// separate tag line, so its tag goes on a tag line below it instead.
+bool is_bar_alone(std::string_view visible);
+
 // The line padded with blanks up to 78 - (length of the tag) visible columns, then the tag.
 std::string appended_form(std::string_view line, std::size_t visible_length, std::string_view tag);
 // Blanks, "|" in bar_column, and the tag ending in column 78.
