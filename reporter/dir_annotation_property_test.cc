@@ -143,7 +143,8 @@ TEST(AnnotationProperties, HoldOverGeneratedDirFiles) {
     std::map<std::string, annotation_testing::TaggedPicture> tags;
     for (const std::string& name : maker.names) {
       if (maker.chance(30)) continue;
-      Picture p{name, maker.digits(9999), maker.digits(9999), maker.digits(9999)};
+      Picture p{name, maker.digits(maker.chance(20) ? 65535 : 9999), maker.digits(9999),
+                maker.digits(9999)};
       tags[name] = {"[" + p.horizontal + "x" + p.vertical + "x" + p.colors + "]", "123456"};
       pictures.push_back(p);
     }

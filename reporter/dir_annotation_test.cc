@@ -291,15 +291,15 @@ std::vector<AnnotationCase> stale_tag_cases() {
 std::vector<AnnotationCase> five_digit_cases() {
   return {
       {"a tag of five-digit values replaces one of four",
-       crlf_lines({entry_of(40) + blanks(19) + "[1024x1024x1024]"}),
+       crlf_lines({entry_of(40) + blanks(22) + "[1024x1024x1024]"}),
        {{"PIC", "10000", "4", "4"}},
        32,
-       crlf_lines({entry_of(40) + blanks(26) + "[10000x4x4]"})},
+       crlf_lines({entry_of(40) + blanks(27) + "[10000x4x4]"})},
       {"the widest tag of five digits",
-       crlf_lines({entry_of(58), entry_of(59)}),
+       crlf_lines({entry_of(60), entry_of(61)}),
        {{"PIC", "65535", "65535", "256"}},
        49,
-       crlf_lines({entry_of(58) + " [65535x65535x256]", entry_of(59),
+       crlf_lines({entry_of(60) + " [65535x65535x256]", entry_of(61),
                    blanks(48) + "|" + blanks(12) + "[65535x65535x256]"})},
   };
 }

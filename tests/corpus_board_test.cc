@@ -162,7 +162,8 @@ class CorpusBoard : public testing::Test {
       for (int j = 0; j < count; ++j) {
         BoardPicture p;
         p.name = "G" + std::to_string(f) + "X" + std::to_string(j);
-        p.width = 100 + static_cast<int>(pictures_.size());  // every tag differs
+        // Every tag differs; one in five pictures is wider than 9999.
+        p.width = static_cast<int>(pictures_.size()) + (j == 1 && f % 2 == 0 ? 10000 : 100);
         p.height = maker.number(1, 1200);
         p.colours = colours[maker.number(0, 2)];
         p.size = static_cast<std::uint64_t>(maker.number(600, 900000));
