@@ -155,6 +155,7 @@ TEST_F(PixtalBoard, AcceptedSettings) {
   config.push_back("");
   config.push_back("IGNORED");
   write_board(config);
+  dir.make_dir("PICS2");
   EXPECT_EQ(run("  pixtal.cfg  "), 0);
   const RunSettings& s = state->settings;
   EXPECT_EQ(s.config_name, "PIXTAL.CFG");
@@ -297,12 +298,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A board may list far more than 100 folders; the list ends only at an empty line.
 TEST_F(PixtalBoard, ManyDirectoriesAreAccepted) {
-  auto config = with_dirs(602);
+  auto config = with_dirs(150);
   config.push_back("");
   config.push_back("IGNORED");
   write_board(config);
+  for (int i = 1; i <= 150; ++i) dir.make_dir("PICS" + std::to_string(i));
   EXPECT_EQ(run("PIXTAL.CFG"), 0);
-  EXPECT_EQ(state->list.list_count(), 602);
+  EXPECT_EQ(state->list.list_count(), 150);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "common/fault.h"
 #include "common/run_program.h"
 #include "common/text_files.h"
+#include "reporter/picture_folder.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
 
@@ -212,11 +213,36 @@ std::optional<PictureRecord> record_from_listing_line(std::string_view line) {
   return record;
 }
 
+// The status of a folder in which pixlst found nothing: it holds no GIFs, or it is not there to
+// hold any (then the run keeps the reports and lists of the last good run).
+std::string_view empty_folder_status(RunState& state, const std::string& entry) {
+  switch (picture_folder_state(entry)) {
+    case FolderState::readable:
+      return "No GIFs!";
+    case FolderState::missing:
+      state.missing_folders.push_back(entry);
+      return "Missing!";
+    case FolderState::unreadable:
+      state.missing_folders.push_back(entry);
+      return "No access!";
+  }
+  return "No GIFs!";
+}
+
 void scan_gif_directory(RunState& state, const std::string& entry) {
   Console& console = state.console;
   console.new_line();
   console.print("Analyzing GIF directory " + entry + ": ");
   move_to_status_column(console);
+  // A folder listed twice (in any spelling) is scanned once: its pictures are not duplicates.
+  std::optional<std::string> folder = picture_folder_identity(entry);
+  if (folder && !state.scanned_folders.insert(*folder).second) {
+    console.print_line("DONE");
+    console.print("     Adding files to database:");
+    move_to_status_column(console);
+    console.print_line("Repeated!");
+    return;
+  }
   // No shell: pixlst gets the template as its one argument, the entry's outer blanks removed.
   const int lister_status = run_program(state.lister_program, {trim(entry) + "\\*.gif"},
                                         dos::own_file(kListingFile), kListingFile);
@@ -232,8 +258,8 @@ void scan_gif_directory(RunState& state, const std::string& entry) {
   // The lister's line for a template that matched nothing begins with ERROR. Only its start is
   // looked at: the heading line repeats the template, and a folder named ERRORS holds pictures.
   if (line.rfind("ERROR", 0) == 0) {
-    console.print_line("No GIFs!");
     listing.close();
+    console.print_line(empty_folder_status(state, entry));
     return;
   }
   read_or_fault(listing, line);  // the column heading

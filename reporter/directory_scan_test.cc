@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "common/fault.h"
+#include "common/real_file_system.h"
 #include "tests/support/gif_files.h"
 #include "tests/support/scratch.h"
 
@@ -142,6 +145,7 @@ TEST_F(DirectoryScanTest, NothingLoadableLeavesAnyValidAsItWas) {
   scratch.write("GIFS/TEXT.GIF", "text");
   for (bool before : {false, true}) {
     state.any_valid = before;
+    state.scanned_folders.clear();  // each scan as in a run of its own
     scan_gif_directory(state, "GIFS");
     EXPECT_EQ(state.any_valid, before);
   }
@@ -170,6 +174,7 @@ TEST_F(DirectoryScanTest, EveryValueIsWholeWhereverTheColumnsMove) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     gif("GIFS/P.GIF", c.width, c.height, c.colours, c.size);
+    state.scanned_folders.clear();  // each scan as in a run of its own
     scan_gif_directory(state, "GIFS");
     std::vector<PictureRecord> all = records();
     ASSERT_FALSE(all.empty());
@@ -187,17 +192,93 @@ TEST_F(DirectoryScanTest, DatesBecomeYearMonthDay) {
   EXPECT_EQ(all[1].filedate, "1999/01/02");
 }
 
-TEST_F(DirectoryScanTest, NoGifsForAnEntryWithoutFiles) {
-  scan_gif_directory(state, "MISSING");
+// A folder in which pixlst finds nothing is empty only when it is there to be read: one that
+// does not exist, or a file in its place, is missing, and the run remembers it.
+TEST_F(DirectoryScanTest, EmptyAndMissingFoldersAreTold) {
   scratch.make_dir("EMPTY");
-  scan_gif_directory(state, "EMPTY");
+  scratch.make_dir("emptier");
+  scratch.make_dir("ONLY TEXT");
+  scratch.write("ONLY TEXT/README.TXT", "no pictures here");
+  scratch.write("AFILE", "a file, not a folder");
+  const std::pair<std::string, std::string> cases[] = {
+      {"MISSING", "Missing!"},      {"EMPTY", "No GIFs!"},      {"ONLY TEXT", "No GIFs!"},
+      {"AFILE", "Missing!"},        {"AFILE\\SUB", "Missing!"}, {"C:\\PICS", "Missing!"},
+      {"  EMPTIER\\ ", "No GIFs!"},
+  };
+  std::vector<std::string> missing;
+  for (const auto& [entry, status] : cases) {
+    SCOPED_TRACE(entry);
+    console.clear_screen();
+    scan_gif_directory(state, entry);
+    EXPECT_EQ(console.screen().row_text(2),
+              at_status("Analyzing GIF directory " + entry + ": ", "DONE"));
+    EXPECT_EQ(console.screen().row_text(3), at_status("     Adding files to database:", status));
+    EXPECT_EQ(console.screen().cursor_row(), 4);
+    if (status == "Missing!") missing.push_back(entry);
+  }
+  EXPECT_EQ(state.missing_folders, missing);
   EXPECT_FALSE(state.any_valid);
   EXPECT_TRUE(records().empty());
-  const Screen& screen = console.screen();
-  EXPECT_EQ(screen.row_text(2), at_status("Analyzing GIF directory MISSING: ", "DONE"));
-  EXPECT_EQ(screen.row_text(3), at_status("     Adding files to database:", "No GIFs!"));
-  EXPECT_EQ(screen.row_text(4), "");
-  EXPECT_EQ(screen.row_text(6), at_status("     Adding files to database:", "No GIFs!"));
+}
+
+// The host's file system, but the folders named CLOSED cannot be opened and those named SHUT
+// cannot be examined through (following links), with the given cause: what a folder without rights
+// (or a failing disk) gives. pixlst runs as a program of its own and finds them empty.
+class ClosedFolders : public dos::RealFileSystem {
+ public:
+  explicit ClosedFolders(int error) : error_(error) { old_ = dos::use_file_system(this); }
+  ~ClosedFolders() override { dos::use_file_system(old_); }
+
+  int open_folder(const dos::HostPath& path) override {
+    if (path.final_part() != "CLOSED") return RealFileSystem::open_folder(path);
+    errno = error_;
+    return -1;
+  }
+  bool status(const dos::HostPath& path, bool follow_links, dos::FileStatus& st) override {
+    // Name resolution looks at the name itself; only a look through it fails.
+    if (path.final_part() != "SHUT" || !follow_links)
+      return RealFileSystem::status(path, follow_links, st);
+    errno = error_;
+    return false;
+  }
+
+ private:
+  int error_;
+  dos::FileSystem* old_ = nullptr;
+};
+
+TEST_F(DirectoryScanTest, FolderThatCannotBeReadHasNoAccess) {
+  scratch.make_dir("CLOSED");
+  scratch.make_dir("SHUT");
+  ClosedFolders closed(EACCES);
+  for (const char* entry : {"CLOSED", "SHUT"}) {
+    SCOPED_TRACE(entry);
+    console.clear_screen();
+    scan_gif_directory(state, entry);
+    EXPECT_EQ(console.screen().row_text(3),
+              at_status("     Adding files to database:", "No access!"));
+  }
+  EXPECT_EQ(state.missing_folders, (std::vector<std::string>{"CLOSED", "SHUT"}));
+}
+
+// Any other failure to look at the folder is a fault that names it and the cause.
+TEST_F(DirectoryScanTest, FolderThatCannotBeLookedAtIsAFault) {
+  scratch.make_dir("CLOSED");
+  scratch.make_dir("SHUT");
+  ClosedFolders failing(EIO);
+  const std::pair<const char*, std::string> cases[] = {
+      {"CLOSED", "cannot open picture folder CLOSED: "},
+      {"SHUT", "cannot examine picture folder SHUT: "},
+  };
+  for (const auto& [entry, message] : cases) {
+    try {
+      scan_gif_directory(state, entry);
+      ADD_FAILURE() << "no fault for " << entry;
+    } catch (const Fault& f) {
+      EXPECT_EQ(std::string(f.what()), message + std::strerror(EIO));
+    }
+  }
+  EXPECT_TRUE(state.missing_folders.empty());
 }
 
 // A folder whose name holds ERROR is scanned like any other: only the lister's own error line,
@@ -212,21 +293,43 @@ TEST_F(DirectoryScanTest, AFolderNamedErrorsIsScanned) {
 }
 
 TEST_F(DirectoryScanTest, RecordsOfAllDirectoriesAccumulate) {
-  // The same name in two folders, and one folder listed twice.
   gif("ONE/PIC.GIF", 640, 480, 256, 1000);
   gif("ONE/ZED.GIF", 640, 480, 256, 1000);
   gif("TWO/PIC.GIF", 320, 200, 16, 2000);
   scan_gif_directory(state, "ONE");
   scan_gif_directory(state, "TWO");
-  scan_gif_directory(state, "ONE");
   std::vector<PictureRecord> all = records();
-  ASSERT_EQ(all.size(), 5u);
+  ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].filename, "PIC     ");
   EXPECT_EQ(all[1].filename, "ZED     ");
   expect_record(all[2], {"PIC     ", "    2000", "1990/05/26", " 320", " 200", "  16"});
-  EXPECT_EQ(all[3].filename, "PIC     ");
-  EXPECT_EQ(all[4].filename, "ZED     ");
-  EXPECT_EQ(blanks_removed(all[3].filesize), "1000");
+}
+
+// A folder that resolves to one already scanned, in any spelling, is scanned once: its pictures
+// are no duplicates of themselves. The screen keeps its two lines, the status says why.
+TEST_F(DirectoryScanTest, FolderListedTwiceIsScannedOnce) {
+  namespace fs = std::filesystem;
+  gif("gifs/c64/PIC.GIF", 640, 480, 256, 1000);
+  gif("gifs/c64/ZED.GIF", 320, 200, 16, 1000);
+  gif("gifs/amiga/PIC.GIF", 320, 200, 16, 2000);
+  fs::create_directory_symlink("gifs/c64", scratch.at("LINKED"));
+  const std::pair<std::string, std::string> entries[] = {
+      {"GIFS\\C64", "DONE"},           {"GIFS/C64/", "Repeated!"},
+      {"GIFS\\C64", "Repeated!"},      {"GIFS\\AMIGA", "DONE"},
+      {" GIFS\\.\\C64 ", "Repeated!"}, {"GIFS\\AMIGA\\..\\C64", "Repeated!"},
+      {"LINKED", "Repeated!"},         {scratch.at("gifs/c64"), "Repeated!"},
+  };
+  for (const auto& [entry, status] : entries) {
+    SCOPED_TRACE(entry);
+    console.clear_screen();
+    scan_gif_directory(state, entry);
+    EXPECT_EQ(console.screen().row_text(2),
+              at_status("Analyzing GIF directory " + entry + ": ", "DONE"));
+    EXPECT_EQ(console.screen().row_text(3), at_status("     Adding files to database:", status));
+    EXPECT_EQ(console.screen().cursor_row(), 4);
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"PIC     ", "ZED     ", "PIC     "}));
+  EXPECT_TRUE(state.missing_folders.empty());
 }
 
 TEST_F(DirectoryScanTest, EntryBlanksAreShownButNotPassedOn) {

@@ -187,7 +187,8 @@ TEST_F(DuplicateScanTest, ScreenLinesAndTheTableLeftOpen) {
   EXPECT_EQ(trim(state.table.retrieve().filesize), "1003");
 }
 
-TEST_F(DuplicateScanTest, FolderScannedTwiceLeavesNothing) {
+// A folder listed twice is scanned once, so its pictures are no duplicates of themselves.
+TEST_F(DuplicateScanTest, FolderListedTwiceGivesNoDuplicates) {
   using namespace std::chrono;
   for (std::string name : {"GIFS/ONE.GIF", "GIFS/TWO.GIF"}) {
     scratch.write(name, testing_support::gif_bytes(640, 480, 0xF7, 1000));
@@ -202,13 +203,11 @@ TEST_F(DuplicateScanTest, FolderScannedTwiceLeavesNothing) {
   }
   state.lister_program = testing_support::executable("pixlst");
   scan_gif_directory(state, "GIFS");
-  scan_gif_directory(state, "GIFS");
+  scan_gif_directory(state, "gifs/");
   scan_duplicates(state);
-  std::string one = "ONE      GIF       1000  05/26/90  [640x480x256]";
-  std::string two = "TWO      GIF       1000  05/26/90  [640x480x256]";
-  EXPECT_EQ(scratch.read("PIXTAL.DUP"), crlf_lines({one, one, two, two}));
-  EXPECT_EQ(state.table.record_count(), 0);
-  EXPECT_TRUE(state.duplicates_found);
+  EXPECT_FALSE(scratch.exists("PIXTAL.DUP"));
+  EXPECT_EQ(state.table.record_count(), 2);
+  EXPECT_FALSE(state.duplicates_found);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // pixtal's main line: every phase in its fixed order, from the start-up screen to the clean-up.
 #include "reporter/run_sequence.h"
 
+#include <cerrno>
 #include <string>
 
 #include "common/dos_files.h"
 #include "common/dos_names.h"
 #include "common/fault.h"
+#include "common/file_system.h"
 #include "reporter/configuration.h"
 #include "reporter/dir_annotation.h"
 #include "reporter/directory_scan.h"
@@ -68,14 +70,34 @@ void check_command_line(RunState& state, std::string_view command_tail) {
                 "       Please correct and retry.");
 }
 
+// The lists of the last run and the work files that hold them while this run makes its own: a
+// run that finds a picture folder missing puts them back.
+struct KeptList {
+  std::string_view list, work_file;
+};
+constexpr KeptList kKeptLists[] = {{"PIXTAL.BAD", "PIXTAL.$$4"}, {"PIXTAL.DUP", "PIXTAL.$$5"}};
+
+// Both under their own fixed names: neither resolves onto a file of another spelling.
+void move_if_present(std::string_view from, std::string_view to) {
+  if (!dos::file_system().rename(dos::own_file(from), dos::own_file(to)) && errno != ENOENT)
+    system_fault("cannot rename", std::string(from) + " to " + std::string(to));
+}
+
 void prepare_scan(RunState& state) {
   bool pcb = state.settings.colour_style == "PCB";
   state.bad_count = 0;
   state.any_valid = false;
   delete_work_files();
-  dos::delete_own_file("PIXTAL.BAD");
-  dos::delete_own_file("PIXTAL.DUP");
+  for (const KeptList& kept : kKeptLists) move_if_present(kept.list, kept.work_file);
   if (pcb) state.colour_codes = ColourCodes::pcb();
+}
+
+// PIXTAL.BAD and PIXTAL.DUP of the last run back in place of this run's.
+void keep_last_lists() {
+  for (const KeptList& kept : kKeptLists) {
+    dos::delete_own_file(kept.list);
+    move_if_present(kept.work_file, kept.list);
+  }
 }
 
 void show_no_gifs_note(Console& console) {
@@ -84,6 +106,21 @@ void show_no_gifs_note(Console& console) {
   console.set_colour(31);
   console.print_line("NOTE: No valid GIF files were found in any of the specified directories!");
   console.new_line();
+}
+
+// A run that could not see every picture folder reports only what it saw, so it keeps the last
+// run's reports and lists and says why.
+void show_missing_folders(RunState& state) {
+  Console& console = state.console;
+  console.new_line();
+  console.bell();
+  console.set_colour(14);
+  console.print_line("Caution:  These picture folders do not exist or cannot be read:");
+  for (const std::string& entry : state.missing_folders) console.print_line("          " + entry);
+  console.print_line(
+      "          The reports PIXTAL and PIXTALG, PIXTAL.BAD and PIXTAL.DUP of the last");
+  console.print_line("          run are kept.  Please check the folders and run PIXTAL again.");
+  console.bell();
 }
 
 void show_closing_cautions(RunState& state) {
@@ -144,6 +181,11 @@ int run_pixtal(RunState& state, std::string_view command_tail) {
     }
     state.console.new_line();
     check_report_selection(state);
+    if (!state.missing_folders.empty()) {
+      keep_last_lists();
+      show_missing_folders(state);
+      finish_run(state, kMissingFolderStatus);
+    }
     write_reports(state);
     if (state.settings.report_selection == 0) state.console.new_line();
     show_closing_cautions(state);
@@ -179,4 +221,5 @@ void delete_work_files() {
   dos::delete_own_file("PIXTAL.$$1");
   dos::delete_own_file("PIXTAL.$$2");
   dos::delete_own_file("PIXTAL.$$3");
+  for (const KeptList& kept : kKeptLists) dos::delete_own_file(kept.work_file);
 }

@@ -6,8 +6,14 @@
 
 #include "reporter/run_state.h"
 
+// The exit status of a run that found a picture folder missing or unreadable: it annotated what
+// it found but kept the reports and lists of the last run. Neither an error it tests for (1) nor
+// a fault (255).
+constexpr int kMissingFolderStatus = 2;
+
 // The whole run for a command tail; returns the exit status (0 normal end, 1 an error the program
-// tests for). A Fault passes out of it (main turns it into exit status 255 without clean-up).
+// tests for, kMissingFolderStatus). A Fault passes out of it (main turns it into exit status 255
+// without clean-up).
 int run_pixtal(RunState& state, std::string_view command_tail);
 
 // Two empty lines, the two lines in light red, a beep, then finish_run with exit status 1.
@@ -15,5 +21,6 @@ int run_pixtal(RunState& state, std::string_view command_tail);
 // Closes every file, deletes the work files, restores the whole-screen window, light cyan on
 // black, cursor at row 24 column 1; then ends the program (throws ProgramEnd{status}).
 [[noreturn]] void finish_run(RunState& state, int status);
-// Deletes PIXTAL.$$1, PIXTAL.$$2 and PIXTAL.$$3, each only if it exists.
+// Deletes PIXTAL.$$1, PIXTAL.$$2 and PIXTAL.$$3, then PIXTAL.$$4 and PIXTAL.$$5 (the lists of
+// the last run while this one makes its own), each only if it exists.
 void delete_work_files();

@@ -58,8 +58,9 @@ TEST_F(PixtalBoard, StartUpScreenAndFinalState) {
 TEST_F(PixtalBoard, ProgressScrollsOnlyInsideTheWindow) {
   auto config = standard_config();
   config.pop_back();
-  for (int i = 1; i <= 12; ++i) config.push_back("MISSING" + std::to_string(i));
+  for (int i = 1; i <= 12; ++i) config.push_back("EMPTY" + std::to_string(i));
   write_board(config);
+  for (int i = 1; i <= 12; ++i) dir.make_dir("EMPTY" + std::to_string(i));
   EXPECT_EQ(run("PIXTAL.CFG"), 0);
   const Screen& s = console.screen();
   EXPECT_EQ(s.row_text(2), centred("Picture Size Reporter for PCBoard 14.X", 21));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ struct RunState {
   std::int64_t bad_count = 0;
   bool any_valid = false;
   bool duplicates_found = false;
+  // The picture folders scanned so far, as picture_folder_identity gives them.
+  std::set<std::string> scanned_folders;
+  // The entries of picture folders that do not exist or cannot be read, in list order.
+  std::vector<std::string> missing_folders;
   PictureTable table;
   std::string lister_program;  // pixlst, found at start-up
   // The clock of the report headings; tests fix it.

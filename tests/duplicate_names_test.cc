@@ -50,6 +50,7 @@ TEST(DuplicateNames, EveryCopyIsListedAndNoneTagged) {
     ScratchDir board;
     for (const Picture& p : c.copies) testing_support::write_picture(board, p);
     testing_support::write_picture(board, {"A/SUN.GIF", 640, 480, 256, 5000, 1995, 2, 1});
+    for (const char* folder : {"A", "B", "C", "D"}) board.make_dir(folder);  // some hold no copy
     const std::vector<std::string> dir_a = {dir_entry("CD.GIF", 1000, "01-01-95", "Area A"),
                                             dir_entry("SUN.GIF", 5000, "02-01-95", "Sunset")};
     const std::vector<std::string> dir_c = {dir_entry("CD.GIF", 1200, "01-03-95", "Area C")};

@@ -651,15 +651,21 @@ TEST_F(AsNobody, PixOffLeavesAnUnreadableDirFileWhereItIs) {
 }
 
 // A picture folder nobody may read is, to the lister, a folder without matching files.
-TEST_F(AsNobody, UnreadablePictureFolderHasNoGifs) {
+// A folder that cannot be read is no empty folder: the run annotates what it found, keeps the
+// reports and lists of the last run, names the folder and ends with exit status 2.
+TEST_F(AsNobody, UnreadablePictureFolderIsNoEmptyFolder) {
   fs::permissions(dir.at("DIR2"), fs::perms::all);
   fs::permissions(dir.at("LOCKED"), fs::perms::none);
   RunResult result = as_nobody(executable("pixtal"), "PIXTAL.CFG");
-  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.status, 2) << result.output;
   EXPECT_NE(result.output.find("Analyzing GIF directory LOCKED:"), std::string::npos);
-  EXPECT_NE(
-      squeezed(result.output).find("Adding files to database:" + std::string(39, ' ') + "No GIFs!"),
-      std::string::npos)
+  EXPECT_NE(squeezed(result.output)
+                .find("Adding files to database:" + std::string(39, ' ') + "No access!"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("Caution:  These picture folders do not exist or cannot be read:\n"
+                               "          LOCKED\n"),
+            std::string::npos)
       << result.output;
   EXPECT_NE(dir.read("DIR1"), small_dir_files()[0]) << "the other folder's pictures are tagged";
   fs::permissions(dir.at("LOCKED"), fs::perms::all);

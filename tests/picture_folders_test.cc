@@ -1,5 +1,5 @@
 // pixtal's picture folders as a sysop meets them, run as the real executable in scratch boards:
-// a lister that fails part way through a folder.
+// a folder that is missing, one listed twice, and a lister that fails part way through a folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,6 +84,105 @@ class Board {
       "MOON.GIF         7000  05-01-93  The moon over the hills\r\n";
   ScratchDir dir;
 };
+
+// A label, blanks up to the status column (70) and the status there, as a transcript line.
+std::string at_status(std::string label, const std::string& status) {
+  label.resize(69, ' ');
+  return label + status + "\n";
+}
+
+std::string folder_lines(const std::string& entry, const std::string& status) {
+  return at_status("Analyzing GIF directory " + entry + ": ", "DONE") +
+         at_status("     Adding files to database:", status);
+}
+
+const std::string kMissingCaution =
+    "Caution:  These picture folders do not exist or cannot be read:\n";
+const std::string kKeptLines =
+    "          The reports PIXTAL and PIXTALG, PIXTAL.BAD and PIXTAL.DUP of the last\n"
+    "          run are kept.  Please check the folders and run PIXTAL again.\n";
+
+bool has(const std::string& output, const std::string& text) {
+  return output.find(text) != std::string::npos;
+}
+
+// A folder that is renamed, or a CD that is not mounted, is no empty folder: the run annotates
+// what it found, keeps the reports and lists of the last good run, says which folders were
+// missing and ends with exit status 2.
+TEST(MissingFolder, KeepsTheLastGoodRunAndEndsWithStatus2) {
+  Board board({"PICS", "MORE", "CDROM\\GIFS"});
+  std::filesystem::rename(board.dir.at("MORE"), board.dir.at("MORE.OLD"));
+  RunResult r = board.pixtal();
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_TRUE(has(r.output, "\n" + folder_lines("PICS", "DONE") + "\n" +
+                                folder_lines("MORE", "Missing!") + "\n" +
+                                folder_lines("CDROM\\GIFS", "Missing!")))
+      << r.output;
+  EXPECT_TRUE(has(
+      r.output, "\n\n" + kMissingCaution + "          MORE\n          CDROM\\GIFS\n" + kKeptLines))
+      << r.output;
+  // What was found is annotated; the other cautions and the reports are not this run's.
+  EXPECT_EQ(board.dir.read("DIR1"),
+            "SUN.GIF          5000  05-01-93  A sunset over the harbour       [640x480x256]\r\n"
+            "MOON.GIF         7000  05-01-93  The moon over the hills\r\n");
+  EXPECT_FALSE(has(r.output, "Created Report Files"));
+  EXPECT_FALSE(has(r.output, "PIXTAL has detected GIF files that are not up to par"));
+  for (const char* name : {"PIXTAL", "PIXTALG", "PIXTAL.BAD", "PIXTAL.DUP"})
+    EXPECT_EQ(board.dir.read(name), std::string("last good ") + name + "\r\n") << name;
+  for (const char* name : {"PIXTAL.$$1", "PIXTAL.$$2", "PIXTAL.$$3", "PIXTAL.$$4", "PIXTAL.$$5"})
+    EXPECT_FALSE(board.dir.exists(name)) << name;
+
+  // The folder back in place: a good run writes this run's reports and lists again.
+  std::filesystem::rename(board.dir.at("MORE.OLD"), board.dir.at("MORE"));
+  board.dir.write("PIXTAL.CFG", crlf_lines({"PIXTALO.CFG", "Pictures", "1", "32", "Sub", "IBM",
+                                            "ANSI", "PICS", "MORE"}));
+  r = board.pixtal();
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(board.dir.read("PIXTAL.BAD"), "X        GIF\r\n");
+  EXPECT_FALSE(board.dir.exists("PIXTAL.DUP"));
+  EXPECT_TRUE(has(board.dir.read("PIXTAL"), "MOON"));
+  EXPECT_TRUE(has(board.dir.read("DIR1"), "[320x200x16]"));
+}
+
+TEST(MissingFolder, EveryFolderMissingTouchesNothing) {
+  Board board({"GONE", "GIFS\\OFFLINE"});
+  RunResult r = board.pixtal();
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_TRUE(has(r.output, folder_lines("GONE", "Missing!"))) << r.output;
+  EXPECT_TRUE(
+      has(r.output, "NOTE: No valid GIF files were found in any of the specified directories!"));
+  EXPECT_TRUE(has(r.output, kMissingCaution + "          GONE\n          GIFS\\OFFLINE\n"));
+  board.expect_last_good_run_kept(true);
+}
+
+// Without lists of an earlier run there is nothing to keep: the run leaves none of its own.
+TEST(MissingFolder, WithoutEarlierListsLeavesNone) {
+  Board board({"PICS", "GONE"});
+  for (const char* name : {"PIXTAL.BAD", "PIXTAL.DUP"}) std::filesystem::remove(board.dir.at(name));
+  RunResult r = board.pixtal();
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_FALSE(board.dir.exists("PIXTAL.BAD"));
+  EXPECT_FALSE(board.dir.exists("PIXTAL.DUP"));
+  EXPECT_EQ(board.dir.read("PIXTAL"), "last good PIXTAL\r\n");
+}
+
+// A folder listed twice, in another spelling or the same, is scanned once: its pictures are no
+// duplicates, every entry is tagged and the screen keeps its two lines a folder.
+TEST(RepeatedFolder, IsScannedOnce) {
+  Board board({"PICS", "pics/", "MORE", "PICS"});
+  RunResult r = board.pixtal();
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(has(
+      r.output, "\n" + folder_lines("PICS", "DONE") + "\n" + folder_lines("PICS/", "Repeated!") +
+                    "\n" + folder_lines("MORE", "DONE") + "\n" + folder_lines("PICS", "Repeated!")))
+      << r.output;
+  EXPECT_FALSE(has(r.output, "Duplicate GIF files were found"));
+  EXPECT_FALSE(board.dir.exists("PIXTAL.DUP"));
+  EXPECT_EQ(board.dir.read("DIR1"),
+            "SUN.GIF          5000  05-01-93  A sunset over the harbour       [640x480x256]\r\n"
+            "MOON.GIF         7000  05-01-93  The moon over the hills          [320x200x16]\r\n");
+  EXPECT_EQ(board.dir.read("PIXTAL.BAD"), "X        GIF\r\n");
+}
 
 // A listing counts only when pixlst ended normally and its count line agrees: a lister killed
 // after three lines, one that fails, and one whose listing is cut stop the run with a fault
