@@ -304,9 +304,11 @@ void PictureTable::open_table() {
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK)
     give_up("cannot open");
-  // A work file deleted at the end of the run: no journal, no waiting for the disk.
+  // A work file deleted at the end of the run: no journal, no waiting for the disk. Pages of
+  // 16 kB (set before the table is made) take fewer steps per walk, seek and insert than 4 kB.
   const char* setup =
-      "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -8192; "
+      "PRAGMA page_size = 16384; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
+      "PRAGMA cache_size = -8192; "
       "CREATE TABLE IF NOT EXISTS RESOLUTION (FILENAME TEXT NOT NULL, FILESIZE TEXT NOT NULL, "
       "FILEDATE TEXT NOT NULL, HORIZONTAL TEXT NOT NULL, VERTICAL TEXT NOT NULL, "
       "COLORS TEXT NOT NULL); "
