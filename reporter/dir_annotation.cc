@@ -11,6 +11,7 @@
 #include "common/fault.h"
 #include "common/file_rewrite.h"
 #include "common/text_files.h"
+#include "reporter/check_report.h"
 #include "reporter/configuration.h"
 #include "reporter/dir_line.h"
 #include "reporter/dir_work_file.h"
@@ -29,8 +30,8 @@ std::string file_name_of(std::string_view name) {
 }
 
 // Copies the DIR file into the work file, one line after another, as read.
-void copy_to_work_file(dos::LineReader& dir_file) {
-  DirWorkFile work_file;
+void copy_to_work_file(dos::LineReader& dir_file, const std::string& work_name) {
+  DirWorkFile work_file(work_name);
   work_file.create();
   std::string line;
   while (dir_file.read_line(line)) work_file.append(line);
@@ -67,7 +68,7 @@ BlockLine block_line(std::string_view raw) {
 // The rewrite of one DIR file from its work file.
 class Annotator {
  public:
-  Annotator(RunState& state, DirWorkFile& work_file, dos::FileRewrite& dir_file)
+  Annotator(RunState& state, DirWorkFile& work_file, DirFileOutput& dir_file)
       : state_(state), work_file_(work_file), dir_file_(dir_file) {}
 
   void run() {
@@ -186,8 +187,18 @@ class Annotator {
 
   RunState& state_;
   DirWorkFile& work_file_;
-  dos::FileRewrite& dir_file_;
+  DirFileOutput& dir_file_;
   std::string tag_;
+};
+
+// A run's output: the DIR file's safe rewrite.
+class RewriteOutput : public DirFileOutput {
+ public:
+  explicit RewriteOutput(dos::FileRewrite& rewrite) : rewrite_(rewrite) {}
+  void write_line(std::string_view line) override { rewrite_.write_line(line); }
+
+ private:
+  dos::FileRewrite& rewrite_;
 };
 
 void annotate_dir_file(RunState& state, const std::string& name) {
@@ -207,21 +218,26 @@ void annotate_dir_file(RunState& state, const std::string& name) {
     console.print_line("   DIR file " + name + " was empty.  No resolutions to add there.");
     return;
   }
-  copy_to_work_file(dir_file);
+  copy_to_work_file(dir_file, state.work_name(kDirWorkFileName));
   console.print_line("DONE");
 
   console.print_line("Adding resolutions to " + name);
   console.print("     Processing Line:");
-  DirWorkFile work_file;
+  const std::string work_name = state.work_name(kDirWorkFileName);
+  DirWorkFile work_file(work_name);
   work_file.open();
-  {
+  if (state.check) {
+    // A check keeps the new content instead of writing it.
+    Annotator(state, work_file, state.check->new_content(name, file_name)).run();
+    work_file.close();
+  } else {
     dos::FileRewrite rewrite(file_name);
-    Annotator(state, work_file, rewrite).run();
+    RewriteOutput output(rewrite);
+    Annotator(state, work_file, output).run();
     work_file.close();
     rewrite.commit();
   }
-  if (!dos::delete_file(dos::own_file(kDirWorkFileName)))
-    system_fault("cannot delete", kDirWorkFileName);
+  if (!dos::delete_file(dos::own_file(work_name))) system_fault("cannot delete", kDirWorkFileName);
   show_done(console, "DONE      ");
 }
 

@@ -12,12 +12,12 @@ constexpr unsigned kContinued = 0x8000;
 }  // namespace
 
 void DirWorkFile::create() {
-  file_.open(dos::own_file(kDirWorkFileName), kDirWorkFileName, kRecordSize, /*empty=*/true);
+  file_.open(dos::own_file(name_), kDirWorkFileName, kRecordSize, /*empty=*/true);
   records_ = 0;
 }
 
 void DirWorkFile::open() {
-  file_.open(dos::own_file(kDirWorkFileName), kDirWorkFileName, kRecordSize);
+  file_.open(dos::own_file(name_), kDirWorkFileName, kRecordSize);
   records_ = file_.record_count();
 }
 

@@ -7,11 +7,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/text_files.h"
 
+// The work file's name in the current directory.
+inline constexpr std::string_view kDirWorkFileName = "PIXTAL.$$3";
+
 class DirWorkFile {
  public:
+  // `name`: where the work file is (a check keeps it in its private folder).
+  explicit DirWorkFile(std::string name = std::string(kDirWorkFileName)) : name_(std::move(name)) {}
+
   static constexpr std::size_t kRecordSize = 80;
   static constexpr std::size_t kPieceSize = kRecordSize - 2;
 
@@ -27,10 +34,8 @@ class DirWorkFile {
   void close();
 
  private:
+  std::string name_;
   dos::RecordFile file_;
   std::int64_t records_ = 0;
   std::string record_;
 };
-
-// The work file's name in the current directory.
-inline constexpr std::string_view kDirWorkFileName = "PIXTAL.$$3";

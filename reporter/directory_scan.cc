@@ -123,12 +123,13 @@ std::optional<std::int64_t> listed_count(std::string_view line) {
 // an empty line and the closing count line, last, giving the number of files it listed (every file
 // line but those it could not open). It is looked at before any of it is used, so a lister that
 // was killed or failed stops the run before anything of the board changes.
-void check_listing_is_whole(const std::string& entry, int lister_status) {
+void check_listing_is_whole(const std::string& entry, int lister_status,
+                            const dos::HostPath& listing_path) {
   if (lister_status != 0)
     fault("pixlst failed on picture folder " + entry + " (exit status " +
           std::to_string(lister_status) + ")");
   dos::LineReader listing;
-  listing.open_or_fault(kListingFile);
+  listing.open_or_fault(listing_path, kListingFile);
   std::string line;
   if (!listing.read_line(line)) listing_fault(entry, "is empty");
   upper_case(line);
@@ -154,7 +155,7 @@ void check_listing_is_whole(const std::string& entry, int lister_status) {
 
 void list_bad_file(RunState& state, std::string_view name) {
   dos::FileWriter bad;
-  bad.open(dos::own_file(kBadList), kBadList, dos::FileWriter::Mode::append);
+  bad.open(dos::own_file(state.work_name(kBadList)), kBadList, dos::FileWriter::Mode::append);
   bad.write_line(left_column(base_name(name), 9) + "GIF");
   bad.close();
   ++state.bad_count;
@@ -244,15 +245,16 @@ void scan_gif_directory(RunState& state, const std::string& entry) {
     return;
   }
   // No shell: pixlst gets the template as its one argument, the entry's outer blanks removed.
-  const int lister_status = run_program(state.lister_program, {trim(entry) + "\\*.gif"},
-                                        dos::own_file(kListingFile), kListingFile);
-  check_listing_is_whole(entry, lister_status);
+  const dos::HostPath listing_path = dos::own_file(state.work_name(kListingFile));
+  const int lister_status =
+      run_program(state.lister_program, {trim(entry) + "\\*.gif"}, listing_path, kListingFile);
+  check_listing_is_whole(entry, lister_status, listing_path);
   console.print_line("DONE");
   console.print("     Adding files to database:");
   move_to_status_column(console);
 
   dos::LineReader listing;
-  listing.open_or_fault(dos::own_file(kListingFile), kListingFile);
+  listing.open_or_fault(listing_path, kListingFile);
   std::string line;
   read_or_fault(listing, line);
   // The lister's line for a template that matched nothing begins with ERROR. Only its start is

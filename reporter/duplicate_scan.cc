@@ -25,9 +25,10 @@ std::string duplicate_line(const PictureRecord& r) {
 
 // Two lines a pair, every copy in a pair: the copies in twos, and of an odd number the last one
 // with the first.
-void list_copies(const std::vector<PictureRecord>& copies) {
+void list_copies(const RunState& state, const std::vector<PictureRecord>& copies) {
   dos::FileWriter list;
-  list.open(dos::own_file(kDuplicateList), kDuplicateList, dos::FileWriter::Mode::append);
+  list.open(dos::own_file(state.work_name(kDuplicateList)), kDuplicateList,
+            dos::FileWriter::Mode::append);
   for (std::size_t i = 0; i < copies.size(); i += 2) {
     list.write_line(duplicate_line(copies[i]));
     list.write_line(duplicate_line(copies[i + 1 < copies.size() ? i + 1 : 0]));
@@ -69,7 +70,7 @@ void scan_duplicates(RunState& state) {
     table.move_next();
     if (!copies.empty() && record.filename != copies.front().filename) {
       if (copies.size() >= 2) {
-        list_copies(copies);
+        list_copies(state, copies);
         ambiguous.push_back(copies.front().filename);
       }
       copies.clear();
@@ -77,7 +78,7 @@ void scan_duplicates(RunState& state) {
     copies.push_back(std::move(record));
   }
   if (copies.size() >= 2) {
-    list_copies(copies);
+    list_copies(state, copies);
     ambiguous.push_back(copies.front().filename);
   }
   if (!ambiguous.empty()) state.duplicates_found = true;

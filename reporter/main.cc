@@ -7,18 +7,21 @@
 #include "common/command_options.h"
 #include "common/interrupt.h"
 #include "common/standard_descriptors.h"
+#include "reporter/check_run.h"
 #include "reporter/pixtal_program.h"
-#include "reporter/run_sequence.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: pixtal [--] config-file\n"
+    "usage: pixtal [--check] [--] config-file\n"
     "       pixtal --help | --version\n"
     "Picture Size Reporter for PCBoard 14.X: writes each GIF's resolution into the\n"
     "DIR files that list it, and the reports PIXTAL and PIXTALG.\n"
     "  config-file  the first configuration file, such as PIXTAL.CFG; named with its\n"
     "               folder (/srv/bbs/maint/PIXTAL.CFG), pixtal runs in that folder\n"
+    "  --check      read and check all as a run does, write nothing, and report what\n"
+    "               the run would change (exit status 0 nothing, 1 something,\n"
+    "               2 trouble)\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
     "  --           end of the options (for a configuration file named like one)\n";
@@ -27,7 +30,7 @@ constexpr std::string_view kUsage =
 
 int main(int argc, char** argv) {
   keep_standard_descriptors_taken();
-  const CommandOptions options = read_command_options(argc, argv);
+  const CommandOptions options = read_command_options(argc, argv, {"--check"});
   if (options.request == CommandOptions::Request::help)
     return print_to_standard_output("pixtal", kUsage);
   if (options.request == CommandOptions::Request::version)
@@ -40,5 +43,6 @@ int main(int argc, char** argv) {
   }
 
   install_interrupt_handlers();
+  if (options.has_flag("--check")) return pixtal_check_program(command.name);
   return pixtal_program(command.name);
 }

@@ -8,6 +8,7 @@
 #include "common/dos_names.h"
 #include "common/fault.h"
 #include "common/file_system.h"
+#include "reporter/check_report.h"
 #include "reporter/configuration.h"
 #include "reporter/dir_annotation.h"
 #include "reporter/directory_scan.h"
@@ -78,8 +79,10 @@ struct KeptList {
 constexpr KeptList kKeptLists[] = {{"PIXTAL.BAD", "PIXTAL.$$4"}, {"PIXTAL.DUP", "PIXTAL.$$5"}};
 
 // Both under their own fixed names: neither resolves onto a file of another spelling.
-void move_if_present(std::string_view from, std::string_view to) {
-  if (!dos::file_system().rename(dos::own_file(from), dos::own_file(to)) && errno != ENOENT)
+void move_if_present(const RunState& state, std::string_view from, std::string_view to) {
+  if (!dos::file_system().rename(dos::own_file(state.work_name(from)),
+                                 dos::own_file(state.work_name(to))) &&
+      errno != ENOENT)
     system_fault("cannot rename", std::string(from) + " to " + std::string(to));
 }
 
@@ -87,16 +90,16 @@ void prepare_scan(RunState& state) {
   bool pcb = state.settings.colour_style == "PCB";
   state.bad_count = 0;
   state.any_valid = false;
-  delete_work_files();
-  for (const KeptList& kept : kKeptLists) move_if_present(kept.list, kept.work_file);
+  delete_work_files(state);
+  for (const KeptList& kept : kKeptLists) move_if_present(state, kept.list, kept.work_file);
   if (pcb) state.colour_codes = ColourCodes::pcb();
 }
 
 // PIXTAL.BAD and PIXTAL.DUP of the last run back in place of this run's.
-void keep_last_lists() {
+void keep_last_lists(const RunState& state) {
   for (const KeptList& kept : kKeptLists) {
-    dos::delete_own_file(kept.list);
-    move_if_present(kept.work_file, kept.list);
+    dos::delete_own_file(state.work_name(kept.list));
+    move_if_present(state, kept.work_file, kept.list);
   }
 }
 
@@ -165,6 +168,7 @@ int run_pixtal(RunState& state, std::string_view command_tail) {
     console.check_output();
     check_command_line(state, command_tail);
     read_configuration(state);
+    if (state.check) state.check->configuration_read(state);
     console.check_output();
     prepare_scan(state);
     for (int k = 1; k <= state.list.list_count(); ++k) {
@@ -181,8 +185,9 @@ int run_pixtal(RunState& state, std::string_view command_tail) {
     }
     state.console.new_line();
     check_report_selection(state);
+    if (state.check) finish_run(state, 0);  // a check writes no reports and keeps no lists
     if (!state.missing_folders.empty()) {
-      keep_last_lists();
+      keep_last_lists(state);
       show_missing_folders(state);
       finish_run(state, kMissingFolderStatus);
     }
@@ -196,6 +201,7 @@ int run_pixtal(RunState& state, std::string_view command_tail) {
 }
 
 void fatal_error(RunState& state, std::string_view first, std::string_view second) {
+  if (state.check) state.check->error(first, second);
   Console& console = state.console;
   console.new_line();
   console.new_line();
@@ -208,7 +214,7 @@ void fatal_error(RunState& state, std::string_view first, std::string_view secon
 
 void finish_run(RunState& state, int status) {
   if (state.table.is_open()) state.table.close_table();
-  delete_work_files();
+  delete_work_files(state);
   Console& console = state.console;
   console.set_window(1, Screen::kRows);
   console.set_colour(11);
@@ -217,9 +223,9 @@ void finish_run(RunState& state, int status) {
   throw ProgramEnd{status};
 }
 
-void delete_work_files() {
-  dos::delete_own_file("PIXTAL.$$1");
-  dos::delete_own_file("PIXTAL.$$2");
-  dos::delete_own_file("PIXTAL.$$3");
-  for (const KeptList& kept : kKeptLists) dos::delete_own_file(kept.work_file);
+void delete_work_files(const RunState& state) {
+  dos::delete_own_file(state.work_name("PIXTAL.$$1"));
+  dos::delete_own_file(state.work_name("PIXTAL.$$2"));
+  dos::delete_own_file(state.work_name("PIXTAL.$$3"));
+  for (const KeptList& kept : kKeptLists) dos::delete_own_file(state.work_name(kept.work_file));
 }

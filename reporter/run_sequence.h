@@ -22,5 +22,5 @@ int run_pixtal(RunState& state, std::string_view command_tail);
 // black, cursor at row 24 column 1; then ends the program (throws ProgramEnd{status}).
 [[noreturn]] void finish_run(RunState& state, int status);
 // Deletes PIXTAL.$$1, PIXTAL.$$2 and PIXTAL.$$3, then PIXTAL.$$4 and PIXTAL.$$5 (the lists of
-// the last run while this one makes its own), each only if it exists.
-void delete_work_files();
+// the last run while this one makes its own), each only if it exists, in the work folder.
+void delete_work_files(const RunState& state);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/console.h"
@@ -44,10 +46,21 @@ class ListSlots {
   int list_count_ = 0;
 };
 
+class CheckReport;
+
 struct RunState {
-  explicit RunState(Console& console) : console(console) {}
+  // `work_folder`: where the run keeps its work files and writes PIXTAL.BAD and PIXTAL.DUP; empty
+  // for the current folder (a check gives its private folder).
+  explicit RunState(Console& console, std::string work_folder = {})
+      : console(console), work_folder(std::move(work_folder)), table(work_name("PIXTAL.$$2")) {}
+
+  // The name of a file the run makes under its own fixed name, in the work folder.
+  std::string work_name(std::string_view name) const {
+    return work_folder.empty() ? std::string(name) : work_folder + "/" + std::string(name);
+  }
 
   Console& console;
+  const std::string work_folder;
   RunSettings settings;
   ListSlots list;
   ColourCodes colour_codes = ColourCodes::ansi();
@@ -60,6 +73,9 @@ struct RunState {
   std::vector<std::string> missing_folders;
   PictureTable table;
   std::string lister_program;  // pixlst, found at start-up
+  // Set for pixtal --check: the DIR files' new content goes there instead of into the DIR files,
+  // and the reports are not written.
+  CheckReport* check = nullptr;
   // The clock of the report headings; tests fix it.
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 };

@@ -1,0 +1,34 @@
+// Listing a folder's files under their host names, through the file system.
+#include "common/folder_listing.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "common/dos_files.h"
+#include "common/file_system.h"
+
+namespace dos {
+
+FolderListing list_folder(const DosName& folder) {
+  FolderListing listing;
+  FileSystem& files = file_system();
+  const int handle =
+      files.open_folder(folder.text().empty() ? HostPath::current_folder() : resolve(folder));
+  if (handle < 0) {
+    listing.error = errno;
+    return listing;
+  }
+  std::vector<FolderEntry> entries;
+  if (!files.read_folder(handle, entries)) listing.error = errno;
+  for (const FolderEntry& entry : entries) {
+    FileStatus status;
+    if (files.status_in(handle, entry.name, /*follow_links=*/true, status) &&
+        status.kind == FileKind::regular)
+      listing.files.push_back(entry.name);
+  }
+  files.close(handle);
+  std::sort(listing.files.begin(), listing.files.end());
+  return listing;
+}
+
+}  // namespace dos

@@ -1,0 +1,50 @@
+// pixtal --check: the real run in a private folder, then its report.
+#include "reporter/check_run.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "common/console.h"
+#include "common/fault.h"
+#include "common/private_folder.h"
+#include "common/run_program.h"
+#include "reporter/check_report.h"
+#include "reporter/run_sequence.h"
+
+int check_pixtal(std::string_view command_tail, const std::string& lister_program,
+                 TextOutput& out) {
+  PrivateFolder work_folder;
+  Console console;  // the model only: the report is the check's one output
+  RunState state(console, work_folder.path());
+  state.lister_program = lister_program;
+  CheckReport report;
+  state.check = &report;
+  try {
+    run_pixtal(state, command_tail);
+  } catch (const std::exception& e) {
+    report.fault(e.what());
+  }
+  if (state.table.is_open()) state.table.close_table();
+  return report.write(state, out);
+}
+
+int pixtal_check_program(std::string_view command_tail) {
+  std::string lister = find_program("pixlst");
+  if (lister.empty()) lister = "pixlst";
+  StandardOutput out;
+  int status = 2;
+  try {
+    status = check_pixtal(command_tail, lister, out);
+  } catch (const std::exception& e) {
+    out.flush();
+    std::fprintf(stderr, "pixtal: %s\n", e.what());
+    return 2;
+  }
+  out.flush();
+  if (out.error() != 0) {
+    std::fprintf(stderr, "pixtal: cannot write standard output: %s\n", std::strerror(out.error()));
+    return 2;
+  }
+  return status;
+}
