@@ -36,13 +36,12 @@ bool absent(std::string_view shown) {
 // The first name in byte order in an open folder that equals `name` with letters folded.
 std::optional<std::string> first_case_variant(FileSystem& fs, int folder, std::string_view name,
                                               std::string_view shown) {
-  std::vector<FolderEntry> entries;
-  if (!fs.read_folder(folder, entries) && absent(shown)) return std::nullopt;
   std::optional<std::string> best;
-  for (FolderEntry& entry : entries) {
+  const bool read = fs.read_folder(folder, [&](const FolderEntry& entry) {
     if (equal_folded(entry.name, name) && (!best || entry.name < *best))
-      best = std::move(entry.name);
-  }
+      best = std::string(entry.name);
+  });
+  if (!read && absent(shown)) return std::nullopt;
   return best;
 }
 
@@ -74,11 +73,9 @@ std::uint8_t attributes_of(const FileStatus& st) {
   return attributes;
 }
 
-FoundFile found_file(std::string name, const HostPath& folder, std::string host_name,
-                     const FileStatus& st) {
+FoundFile found_file(std::string name, std::string host_name, const FileStatus& st) {
   FoundFile file;
   file.name = std::move(name);
-  file.host_path = folder / host_name;
   file.host_name = std::move(host_name);
   file.attributes = attributes_of(st);
   DateTimeWords words = to_dos_words(static_cast<std::time_t>(st.modified));
@@ -174,6 +171,7 @@ bool DirectorySearch::find_first(const DosName& pattern) {
   std::string_view directory = directory_part(pattern.text());
   HostPath folder = directory.empty() ? HostPath::current_folder() : resolve(directory);
   folder_ = fs.open_folder(folder);
+  folder_path_ = folder;
   if (folder_ < 0 && absent(pattern.text())) return false;
 
   FileStatus st;
@@ -188,39 +186,21 @@ bool DirectorySearch::find_first(const DosName& pattern) {
     }
     if (host_name && (*host_name)[0] != '.' &&
         is_ordinary_file(fs, folder_, *host_name, st, pattern.text()))
-      matches_.push_back(found_file(reported_name(*host_name), folder, *host_name, st));
+      matches_.push_back(found_file(reported_name(*host_name), *host_name, st));
   } else {
-    std::vector<FolderEntry> entries;
-    if (!fs.read_folder(folder_, entries) && absent(pattern.text())) return false;
-    struct Candidate {
-      FoundFile file;
-      bool exact;  // the host name is the reported one, so name resolution finds this file
-    };
-    std::vector<Candidate> candidates;
-    for (FolderEntry& entry : entries) {
-      const std::string& name = entry.name;
-      if (name[0] == '.' || surely_not_ordinary(entry.kind)) continue;
-      if (!is_short_name(name) || !wildcard_match(last, name)) continue;
-      if (!is_ordinary_file(fs, folder_, name, st, pattern.text())) continue;
-      std::string upper = upper_case(name);
-      bool exact = upper == name;
-      candidates.push_back(
-          {found_file(std::move(upper), folder, std::move(entry.name), st), exact});
-    }
-    // Case variants of one name are all matches, each under the name DOS shows (so the duplicate
-    // scan sees them): the one that name resolution reaches (exact, else the first in byte order)
-    // comes first.
-    std::vector<std::uint32_t> order(candidates.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::uint32_t i, std::uint32_t j) {
-      const Candidate& a = candidates[i];
-      const Candidate& b = candidates[j];
-      if (int c = a.file.name.compare(b.file.name); c != 0) return c < 0;
-      if (a.exact != b.exact) return a.exact;
-      return a.file.host_name < b.file.host_name;
+    std::string name;
+    const bool read = fs.read_folder(folder_, [&](const FolderEntry& entry) {
+      if (entry.name[0] == '.' || surely_not_ordinary(entry.kind)) return;
+      if (!is_short_name(entry.name) || !wildcard_match(last, entry.name)) return;
+      name = entry.name;
+      if (!is_ordinary_file(fs, folder_, name, st, pattern.text())) return;
+      matches_.push_back(found_file(upper_case(name), name, st));
     });
-    matches_.reserve(candidates.size());
-    for (std::uint32_t i : order) matches_.push_back(std::move(candidates[i].file));
+    if (!read && absent(pattern.text())) {
+      matches_.clear();
+      return false;
+    }
+    sort_matches();
   }
   if (matches_.empty()) return false;
   next_ = 1;
@@ -231,6 +211,57 @@ bool DirectorySearch::find_next() {
   if (next_ == 0 || next_ >= matches_.size()) return false;
   ++next_;
   return true;
+}
+
+// Case variants of one name are all matches, each under the name DOS shows (so the duplicate scan
+// sees them): the one that name resolution reaches (exact, else the first in byte order) comes
+// first. An order of indexes is sorted and then followed in place, so each match moves once and
+// no second list is made (a folder may hold 100,000 pictures).
+void DirectorySearch::sort_matches() {
+  // Most names differ in their first eight bytes: those, as one number in byte order, decide most
+  // comparisons without reaching the names themselves.
+  struct Key {
+    std::uint64_t prefix;
+    std::uint32_t index;
+  };
+  std::vector<Key> keys(matches_.size());
+  for (std::uint32_t i = 0; i < keys.size(); ++i) {
+    const std::string& name = matches_[i].name;
+    std::uint64_t prefix = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+      prefix = prefix << 8 | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
+    keys[i] = {prefix, i};
+  }
+  std::sort(keys.begin(), keys.end(), [this](const Key& x, const Key& y) {
+    if (x.prefix != y.prefix) return x.prefix < y.prefix;
+    const FoundFile& a = matches_[x.index];
+    const FoundFile& b = matches_[y.index];
+    if (int c = a.name.compare(b.name); c != 0) return c < 0;
+    const bool a_exact = a.name == a.host_name;
+    if (a_exact != (b.name == b.host_name)) return a_exact;
+    return a.host_name < b.host_name;
+  });
+  std::vector<std::uint32_t> order(keys.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = keys[i].index;
+  keys = {};
+  // order[k] is the match that goes to place k; each cycle of the permutation is followed once.
+  for (std::uint32_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    FoundFile held = std::move(matches_[start]);
+    std::uint32_t at = start;
+    while (order[at] != start) {
+      const std::uint32_t from = order[at];
+      matches_[at] = std::move(matches_[from]);
+      order[at] = at;
+      at = from;
+    }
+    matches_[at] = std::move(held);
+    order[at] = at;
+  }
+}
+
+HostPath DirectorySearch::found_path() const {
+  return folder_path_ / found().host_name;
 }
 
 int DirectorySearch::open_found() const {

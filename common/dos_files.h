@@ -42,7 +42,6 @@ void delete_own_file(const DosName& fixed_name);
 struct FoundFile {
   std::string name;       // the 8.3 name in upper case (an exact long host name is kept as it is)
   std::string host_name;  // its spelling in the folder
-  HostPath host_path;     // where the file is on the host
   std::uint8_t attributes = 0;  // 0x20 archive, plus 0x01 read-only without the owner's write bit
   std::uint16_t date = 0;       // packed DOS date of the modification time
   std::uint16_t time = 0;       // packed DOS time of the modification time
@@ -68,14 +67,18 @@ class DirectorySearch {
   // Moves to the next match; false when there are no more.
   bool find_next();
   const FoundFile& found() const { return matches_[next_ - 1]; }
+  // Where the current match is on the host.
+  HostPath found_path() const;
   // Opens the current match for reading, from the searched folder: a handle of file_system(), or
   // -1 (errno set).
   int open_found() const;
 
  private:
   void close_folder();
+  void sort_matches();
   std::vector<FoundFile> matches_;
   std::size_t next_ = 0;
+  HostPath folder_path_;
   int folder_ = -1;
 };
 

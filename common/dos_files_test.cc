@@ -154,12 +154,12 @@ TEST_F(SearchFolder, GivesTheHostPathOfEachMatch) {
   DirectorySearch found;
   ASSERT_TRUE(found.find_first("PICS\\O*.GIF"));
   EXPECT_EQ(found.found().name, "OTHER.GIF");
-  EXPECT_EQ(found.found().host_path.text(), "Pics/Other.Gif");
+  EXPECT_EQ(found.found_path().text(), "Pics/Other.Gif");
   EXPECT_FALSE(found.find_next());
   EXPECT_FALSE(found.find_next());
 
   ASSERT_TRUE(found.find_first(scratch_.path() + "/PICS/pic2.GIF"));
-  EXPECT_EQ(found.found().host_path.text(), scratch_.at("Pics/pic2.gif"));
+  EXPECT_EQ(found.found_path().text(), scratch_.at("Pics/pic2.gif"));
 }
 
 TEST(DirectorySearch, ReportsEveryCaseVariantOfOneName) {
@@ -174,18 +174,18 @@ TEST(DirectorySearch, ReportsEveryCaseVariantOfOneName) {
   // (exact, else first in byte order), then the others in byte order.
   ASSERT_TRUE(found.find_first(scratch.path() + "/a/*.GIF"));
   EXPECT_EQ(found.found().name, "DUP.GIF");
-  EXPECT_EQ(found.found().host_path.text(), scratch.at("a/DUP.GIF"));
+  EXPECT_EQ(found.found_path().text(), scratch.at("a/DUP.GIF"));
   ASSERT_TRUE(found.find_next());
   EXPECT_EQ(found.found().name, "DUP.GIF");
-  EXPECT_EQ(found.found().host_path.text(), scratch.at("a/dup.gif"));
+  EXPECT_EQ(found.found_path().text(), scratch.at("a/dup.gif"));
   ASSERT_TRUE(found.find_next());
   EXPECT_EQ(found.found().name, "EGG.GIF");
   EXPECT_FALSE(found.find_next());
   ASSERT_TRUE(found.find_first(scratch.path() + "/b/*.GIF"));
-  EXPECT_EQ(found.found().host_path.text(), scratch.at("b/Dup.gif"));
+  EXPECT_EQ(found.found_path().text(), scratch.at("b/Dup.gif"));
   ASSERT_TRUE(found.find_next());
   EXPECT_EQ(found.found().name, "DUP.GIF");
-  EXPECT_EQ(found.found().host_path.text(), scratch.at("b/dup.gif"));
+  EXPECT_EQ(found.found_path().text(), scratch.at("b/dup.gif"));
   EXPECT_FALSE(found.find_next());
 }
 

@@ -11,9 +11,18 @@ char fold(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// The bytes no DOS name holds, one entry a byte: every name of a searched folder is tested.
+constexpr std::array<bool, 256> forbidden_bytes() {
+  std::array<bool, 256> table{};
+  for (int c = 0; c <= ' '; ++c) table[c] = true;
+  table[0x7F] = true;
+  for (char c : std::string_view("\"*+,/:;<=>?[\\]|")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kForbidden = forbidden_bytes();
+
 bool is_forbidden(unsigned char c) {
-  return c <= ' ' || c == 0x7F ||
-         std::string_view("\"*+,/:;<=>?[\\]|").find(static_cast<char>(c)) != std::string_view::npos;
+  return kForbidden[c];
 }
 
 // The 11 blank-filled positions of a name or pattern: 8 of the name part, 3 of the extension.

@@ -32,9 +32,9 @@ int FaultyFileSystem::open_in(int folder, const std::string& name, OpenMode mode
   return inner_.open_in(folder, name, mode);
 }
 
-bool FaultyFileSystem::read_folder(int folder, std::vector<FolderEntry>& entries) {
+bool FaultyFileSystem::read_folder(int folder, const FolderVisitor& visit) {
   if (!pass("read_folder", "")) return false;
-  return inner_.read_folder(folder, entries);
+  return inner_.read_folder(folder, visit);
 }
 
 bool FaultyFileSystem::status(const HostPath& path, bool follow_links, FileStatus& status) {

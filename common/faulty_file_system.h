@@ -34,7 +34,7 @@ class FaultyFileSystem : public FileSystem {
   int open(const HostPath& path, OpenMode mode) override;
   int open_folder(const HostPath& path) override;
   int open_in(int folder, const std::string& name, OpenMode mode) override;
-  bool read_folder(int folder, std::vector<FolderEntry>& entries) override;
+  bool read_folder(int folder, const FolderVisitor& visit) override;
   bool status(const HostPath& path, bool follow_links, FileStatus& status) override;
   bool status_in(int folder, const std::string& name, bool follow_links,
                  FileStatus& status) override;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,12 @@ struct FileStatus {
 
 // One name in a folder; its kind is unknown where the folder does not say.
 struct FolderEntry {
-  std::string name;
+  std::string_view name;
   FileKind kind = FileKind::unknown;
 };
+// Called for each name of a folder being read; the name lasts until it returns. It may use the
+// file system; what it throws ends the reading.
+using FolderVisitor = std::function<void(const FolderEntry& entry)>;
 
 enum class OpenMode {
   read,
@@ -50,8 +54,9 @@ class FileSystem {
   // A folder handle, for the *_in primitives and read_folder.
   virtual int open_folder(const HostPath& path) = 0;
   virtual int open_in(int folder, const std::string& name, OpenMode mode) = 0;
-  // Every name in the folder but . and .., in the folder's own order.
-  virtual bool read_folder(int folder, std::vector<FolderEntry>& entries) = 0;
+  // Visits every name in the folder but . and .., in the folder's own order (nothing is kept, so
+  // a folder of 100,000 pictures costs no list of its own).
+  virtual bool read_folder(int folder, const FolderVisitor& visit) = 0;
   // With follow_links false a symbolic link is described itself.
   virtual bool status(const HostPath& path, bool follow_links, FileStatus& status) = 0;
   virtual bool status_in(int folder, const std::string& name, bool follow_links,

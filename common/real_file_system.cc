@@ -78,8 +78,7 @@ int RealFileSystem::open_in(int folder, const std::string& name, OpenMode mode) 
   return ::openat(folder, name.c_str(), open_flags(mode) | O_CLOEXEC, 0666);
 }
 
-bool RealFileSystem::read_folder(int folder, std::vector<FolderEntry>& entries) {
-  entries.clear();
+bool RealFileSystem::read_folder(int folder, const FolderVisitor& visit) {
   // The stream gets a handle of its own, so the caller's stays open and is read from the start.
   int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -88,16 +87,19 @@ bool RealFileSystem::read_folder(int folder, std::vector<FolderEntry>& entries) 
     ::close(fd);
     return false;
   }
-  errno = 0;
-  while (dirent* entry = readdir(dir)) {
+  struct Closer {
+    DIR* dir;
+    ~Closer() { closedir(dir); }
+  } closer{dir};
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir);
+    if (!entry) break;
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    entries.push_back({std::string(name), kind_of_entry(entry->d_type)});
+    visit({name, kind_of_entry(entry->d_type)});
   }
-  int error = errno;
-  closedir(dir);
-  errno = error;
-  return error == 0;
+  return errno == 0;
 }
 
 bool RealFileSystem::status(const HostPath& path, bool follow_links, FileStatus& status) {

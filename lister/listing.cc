@@ -181,12 +181,6 @@ std::int64_t list_template(std::string_view file_template, TextOutput& out) {
   return listed;
 }
 
-bool list_file(const dos::FoundFile& found, std::string_view path, TextOutput& out) {
-  std::string piece;
-  return list_file(found, dos::file_system().open(found.host_path, dos::OpenMode::read), path, out,
-                   piece);
-}
-
 std::string_view path_prefix(std::string_view file_template) {
   std::size_t last = file_template.find_last_of("\\:/");
   if (last == std::string_view::npos) return {};

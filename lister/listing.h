@@ -21,10 +21,6 @@ void show_usage(TextOutput& out);
 // without matches gives only its error line.
 std::int64_t list_template(std::string_view file_template, TextOutput& out);
 
-// Prints the line of one match; `path` is the path shown when the file cannot be opened. False
-// when it could not be opened (such a file does not count as listed).
-bool list_file(const dos::FoundFile& found, std::string_view path, TextOutput& out);
-
 // The template up to and including its last \, : or / (empty with none): the part that is put in
 // front of every matched name.
 std::string_view path_prefix(std::string_view file_template);
