@@ -18,14 +18,15 @@ FolderListing list_folder(const DosName& folder) {
     listing.error = errno;
     return listing;
   }
-  std::vector<FolderEntry> entries;
-  if (!files.read_folder(handle, entries)) listing.error = errno;
-  for (const FolderEntry& entry : entries) {
+  std::string name;
+  const bool read = files.read_folder(handle, [&](const FolderEntry& entry) {
+    name = entry.name;
     FileStatus status;
-    if (files.status_in(handle, entry.name, /*follow_links=*/true, status) &&
+    if (files.status_in(handle, name, /*follow_links=*/true, status) &&
         status.kind == FileKind::regular)
-      listing.files.push_back(entry.name);
-  }
+      listing.files.push_back(name);
+  });
+  if (!read) listing.error = errno;
   files.close(handle);
   std::sort(listing.files.begin(), listing.files.end());
   return listing;
