@@ -36,7 +36,9 @@ for size in map(int, sys.argv[1:]):
         kind = random.random()
         name = f"P{random.randint(1, 300):05d}.GIF" if kind < 0.6 else f"F{n % 99999:05d}.ZIP"
         text = " ".join(random.choice(words) for _ in range(random.randint(1, 8)))[:44]
-        lines.append(f"{name:<12} {random.randint(1000, 999999):8d}  05-26-90  {text}")
+        # A GIF entry's size field is its picture's size (2,013 bytes), else it is not tagged.
+        bytes_ = 2013 if kind < 0.6 else random.randint(1000, 999999)
+        lines.append(f"{name:<12} {bytes_:8d}  05-26-90  {text}")
         for _ in range(random.choice([0, 0, 1, 1, 2])):
             text = " ".join(random.choice(words) for _ in range(random.randint(1, 9)))[:44]
             lines.append(" " * 31 + "| " + text)
