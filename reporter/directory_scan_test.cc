@@ -221,8 +221,9 @@ TEST_F(DirectoryScanTest, EmptyAndMissingFoldersAreTold) {
   EXPECT_TRUE(records().empty());
 }
 
-// The host's file system, but the folders named CLOSED cannot be opened and those named SHUT
-// cannot be examined through (following links), with the given cause: what a folder without rights
+// The host's file system, but the folders named CLOSED cannot be opened, those named UNLISTED
+// cannot be listed and those named SHUT cannot be examined through (following links), with the
+// given cause: what a folder without rights
 // (or a failing disk) gives. pixlst runs as a program of its own and finds them empty.
 class ClosedFolders : public dos::RealFileSystem {
  public:
@@ -230,9 +231,22 @@ class ClosedFolders : public dos::RealFileSystem {
   ~ClosedFolders() override { dos::use_file_system(old_); }
 
   int open_folder(const dos::HostPath& path) override {
-    if (path.final_part() != "CLOSED") return RealFileSystem::open_folder(path);
+    if (path.final_part() == "CLOSED") {
+      errno = error_;
+      return -1;
+    }
+    int folder = RealFileSystem::open_folder(path);
+    if (path.final_part() == "UNLISTED") unlisted_ = folder;
+    return folder;
+  }
+  bool close(int file) override {
+    if (file == unlisted_) unlisted_ = -1;
+    return RealFileSystem::close(file);
+  }
+  bool read_folder(int folder, const dos::FolderVisitor& visit) override {
+    if (folder != unlisted_ || folder < 0) return RealFileSystem::read_folder(folder, visit);
     errno = error_;
-    return -1;
+    return false;
   }
   bool status(const dos::HostPath& path, bool follow_links, dos::FileStatus& st) override {
     // Name resolution looks at the name itself; only a look through it fails.
@@ -244,31 +258,35 @@ class ClosedFolders : public dos::RealFileSystem {
 
  private:
   int error_;
+  int unlisted_ = -1;
   dos::FileSystem* old_ = nullptr;
 };
 
 TEST_F(DirectoryScanTest, FolderThatCannotBeReadHasNoAccess) {
   scratch.make_dir("CLOSED");
   scratch.make_dir("SHUT");
+  scratch.make_dir("UNLISTED");
   ClosedFolders closed(EACCES);
-  for (const char* entry : {"CLOSED", "SHUT"}) {
+  for (const char* entry : {"CLOSED", "SHUT", "UNLISTED"}) {
     SCOPED_TRACE(entry);
     console.clear_screen();
     scan_gif_directory(state, entry);
     EXPECT_EQ(console.screen().row_text(3),
               at_status("     Adding files to database:", "No access!"));
   }
-  EXPECT_EQ(state.missing_folders, (std::vector<std::string>{"CLOSED", "SHUT"}));
+  EXPECT_EQ(state.missing_folders, (std::vector<std::string>{"CLOSED", "SHUT", "UNLISTED"}));
 }
 
 // Any other failure to look at the folder is a fault that names it and the cause.
 TEST_F(DirectoryScanTest, FolderThatCannotBeLookedAtIsAFault) {
   scratch.make_dir("CLOSED");
   scratch.make_dir("SHUT");
+  scratch.make_dir("UNLISTED");
   ClosedFolders failing(EIO);
   const std::pair<const char*, std::string> cases[] = {
       {"CLOSED", "cannot open picture folder CLOSED: "},
       {"SHUT", "cannot examine picture folder SHUT: "},
+      {"UNLISTED", "cannot read picture folder UNLISTED: "},
   };
   for (const auto& [entry, message] : cases) {
     try {

@@ -3,6 +3,8 @@
 #include "reporter/picture_folder.h"
 
 #include <cerrno>
+#include <optional>
+#include <string>
 
 #include "common/dos_files.h"
 #include "common/fault.h"
@@ -48,6 +50,17 @@ FolderState picture_folder_state(std::string_view entry) {
     if (errno == EACCES) return FolderState::unreadable;
     folder_fault("cannot open", entry);
   }
+  // A folder that may be listed but not searched shows names whose files cannot be reached.
+  std::optional<std::string> first_name;
+  bool reachable = files.read_folder(folder, [&first_name](const dos::FolderEntry& entry) {
+    if (!first_name) first_name = std::string(entry.name);
+  });
+  dos::FileStatus first;
+  if (reachable && first_name) reachable = files.status_in(folder, *first_name, false, first);
+  const int error = errno;
   files.close(folder);
-  return FolderState::readable;
+  if (reachable) return FolderState::readable;
+  if (error == EACCES) return FolderState::unreadable;
+  errno = error;
+  folder_fault("cannot read", entry);
 }

@@ -15,6 +15,6 @@ enum class FolderState { readable, missing, unreadable };
 std::optional<std::string> picture_folder_identity(std::string_view entry);
 
 // Whether the entry names a folder that exists and can be read. An entry that names a file, or
-// nothing, is missing; one that exists but cannot be examined or read is unreadable. A failure
-// other than these is a Fault naming the entry.
+// nothing, is missing; one that exists but cannot be examined, listed or searched (its files
+// cannot be reached) is unreadable. A failure other than these is a Fault naming the entry.
 FolderState picture_folder_state(std::string_view entry);

@@ -626,6 +626,8 @@ class AsNobody : public ::testing::Test {
         kSetpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", program, argument},
         dir.path(), input, {"TZ=UTC"});
   }
+  // pixtal as nobody on a board whose folder LOCKED nobody can read: No access!, exit status 2.
+  void expect_no_access();
   static constexpr const char* kSetpriv = "/usr/bin/setpriv";
   testing_support::ScratchDir dir;
 };
@@ -655,7 +657,19 @@ TEST_F(AsNobody, PixOffLeavesAnUnreadableDirFileWhereItIs) {
 // reports and lists of the last run, names the folder and ends with exit status 2.
 TEST_F(AsNobody, UnreadablePictureFolderIsNoEmptyFolder) {
   fs::permissions(dir.at("DIR2"), fs::perms::all);
-  fs::permissions(dir.at("LOCKED"), fs::perms::none);
+  // Closed to everyone; listed but not searched; searched but not listed.
+  for (fs::perms closed :
+       {fs::perms::none, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec}) {
+    SCOPED_TRACE(static_cast<int>(closed));
+    write_board(dir.path(), small_dir_files(), {"PICS", "LOCKED"});
+    fs::permissions(dir.at("LOCKED"), closed);
+    expect_no_access();
+    fs::permissions(dir.at("LOCKED"), fs::perms::all);
+  }
+}
+
+void AsNobody::expect_no_access() {
   RunResult result = as_nobody(executable("pixtal"), "PIXTAL.CFG");
   EXPECT_EQ(result.status, 2) << result.output;
   EXPECT_NE(result.output.find("Analyzing GIF directory LOCKED:"), std::string::npos);
@@ -668,7 +682,6 @@ TEST_F(AsNobody, UnreadablePictureFolderIsNoEmptyFolder) {
             std::string::npos)
       << result.output;
   EXPECT_NE(dir.read("DIR1"), small_dir_files()[0]) << "the other folder's pictures are tagged";
-  fs::permissions(dir.at("LOCKED"), fs::perms::all);
 }
 
 }  // namespace
