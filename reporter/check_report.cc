@@ -16,6 +16,7 @@
 #include "common/text_files.h"
 #include "reporter/configuration.h"
 #include "reporter/dir_line.h"
+#include "reporter/resolution_tag.h"
 #include "reporter/text_format.h"
 
 struct CheckReport::DirResult : DirFileOutput {
@@ -103,6 +104,47 @@ std::vector<std::string> read_list(const std::string& name) {
   return lines;
 }
 
+// The tag of each GIF entry's description block, in order: the last tag in the block, or none.
+std::vector<std::string> entry_tags(const std::vector<std::string>& lines) {
+  std::vector<std::string> tags;
+  bool in_block = false;
+  for (const std::string& line : lines) {
+    const std::string visible = visible_text(line);
+    if (is_gif_entry_text(visible)) {
+      tags.emplace_back();
+      in_block = true;
+    } else if (!in_block || !is_continuation_text(visible)) {
+      in_block = false;
+      continue;
+    }
+    const TagPlace place = find_tag(visible);
+    if (place.kind != TagPlace::Kind::none) tags.back() = place.tag;
+  }
+  return tags;
+}
+
+// "3 entries tagged, 1 retagged, 0 untagged": the entries, old and new in order, by their tags.
+std::string tag_changes(const std::vector<std::string>& old_lines,
+                        const std::vector<std::string>& new_lines) {
+  const std::vector<std::string> before = entry_tags(old_lines);
+  const std::vector<std::string> after = entry_tags(new_lines);
+  if (before.size() != after.size()) return "rewritten";
+  int tagged = 0, retagged = 0, untagged = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    if (before[i].empty()) {
+      ++tagged;
+    } else if (after[i].empty()) {
+      ++untagged;
+    } else {
+      ++retagged;
+    }
+  }
+  auto count = [](int n, const char* what) { return std::to_string(n) + " " + what; };
+  return count(tagged, tagged == 1 ? "entry tagged, " : "entries tagged, ") +
+         count(retagged, "retagged, ") + count(untagged, "untagged");
+}
+
 struct Entry {
   std::string base_name;
   std::string dir_name;
@@ -174,6 +216,7 @@ int CheckReport::write(const RunState& state, TextOutput& out) {
       report.line(name + ": rewritten, but only trailing blanks and line ends change");
       continue;
     }
+    report.line(name + ": " + tag_changes(old_lines, result->lines));
     report.line("--- " + name);
     report.line("+++ " + name + " after the run");
     for (const DiffHunk& hunk : hunks) {

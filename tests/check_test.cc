@@ -180,27 +180,37 @@ void set_time(const ScratchDir& dir, const std::string& name, std::time_t when) 
   ASSERT_EQ(utimensat(AT_FDCWD, dir.at(name).c_str(), times, 0), 0) << name;
 }
 
+// A DIR line with a tag appended to end in column 78, as a run writes it.
+std::string tagged(std::string line, const std::string& tag) {
+  line.resize(78 - tag.size(), ' ');
+  return line + tag;
+}
+
 TEST(Check, NamesWhatASysopShouldKnow) {
   ScratchDir board, temporary;
   board.write("PIXTAL.CFG", crlf_lines({"PIXTALO.CFG", "Board", "1", "32", "Sub", "IBM", "ANSI",
                                         "PICS", "MORE", "GONE"}));
   board.write("PIXTALO.CFG", crlf_lines({"DIR1"}));
-  board.write("DIR1", crlf_lines({"PIC.GIF          2000  05-26-90  A picture",
-                                  "OFFLINE.GIF      2000  05-26-90  Gone to tape",
-                                  "SAME.GIF         2000  05-26-90  In two folders",
-                                  "BROKEN.GIF        600  05-26-90  Not a picture",
-                                  "LONG.GIF         2000  05-26-90  Its file has a long name"}));
+  board.write(
+      "DIR1",
+      crlf_lines({"PIC.GIF          2000  05-26-90  A picture",
+                  "OFFLINE.GIF      2000  05-26-90  Gone to tape",
+                  "SAME.GIF         2000  05-26-90  In two folders",
+                  "BROKEN.GIF        600  05-26-90  Not a picture",
+                  "LONG.GIF         2000  05-26-90  Its file has a long name",
+                  tagged("STALE.GIF        2000  05-26-90  Retouched since", "[320x200x16]")}));
   board.write("PICS/PIC.GIF", gif_bytes(640, 480, 0xF7, 2000));
   board.write("PICS/SAME.GIF", gif_bytes(640, 480, 0xF7, 2000));
   board.write("PICS/UNLISTED.GIF", gif_bytes(320, 200, 0xF7, 2000));
+  board.write("PICS/STALE.GIF", gif_bytes(640, 480, 0xF7, 2000));
   board.write("PICS/BROKEN.GIF", std::string(600, 'x'));
   board.write("PICS/long name.gif", gif_bytes(800, 600, 0xF7, 2000));
   board.write("PICS/longname.gif", gif_bytes(800, 600, 0xF7, 2000));
   board.write("PICS/.hidden.gif", gif_bytes(800, 600, 0xF7, 2000));
   board.write("PICS/notes.txt", "not a picture");
   board.write("MORE/same.gif", gif_bytes(1024, 768, 0xF7, 3000));
-  for (const char* name :
-       {"PICS/PIC.GIF", "PICS/SAME.GIF", "PICS/UNLISTED.GIF", "PICS/BROKEN.GIF", "MORE/same.gif"})
+  for (const char* name : {"PICS/PIC.GIF", "PICS/SAME.GIF", "PICS/UNLISTED.GIF", "PICS/BROKEN.GIF",
+                           "PICS/STALE.GIF", "MORE/same.gif"})
     set_time(board, name, 643680000);  // 05-26-1990
   const auto before = folder_snapshot(board.path());
 
@@ -209,14 +219,18 @@ TEST(Check, NamesWhatASysopShouldKnow) {
   EXPECT_EQ(r.output,
             "pixtal --check PIXTAL.CFG: what a run would do; nothing has been written.\n"
             "\n"
+            "DIR1: 1 entry tagged, 1 retagged, 0 untagged\n"
             "--- DIR1\n"
             "+++ DIR1 after the run\n"
-            "@@ -1,4 +1,4 @@\n"
+            "@@ -1,6 +1,6 @@\n"
             "-PIC.GIF          2000  05-26-90  A picture\n"
             "+PIC.GIF          2000  05-26-90  A picture                       [640x480x256]\n"
             " OFFLINE.GIF      2000  05-26-90  Gone to tape\n"
             " SAME.GIF         2000  05-26-90  In two folders\n"
             " BROKEN.GIF        600  05-26-90  Not a picture\n"
+            " LONG.GIF         2000  05-26-90  Its file has a long name\n"
+            "-STALE.GIF        2000  05-26-90  Retouched since                  [320x200x16]\n"
+            "+STALE.GIF        2000  05-26-90  Retouched since                 [640x480x256]\n"
             "\n"
             "Picture folders that do not exist or cannot be read:\n"
             "  GONE: does not exist\n"
