@@ -95,13 +95,15 @@ class Annotator {
     if (state_.table.at_end()) return false;
     const PictureRecord record = state_.table.retrieve();
     const std::optional<std::string> size = entry_size(visible);
-    if (size) {
-      std::string picture_size = remove_blanks(record.filesize);
-      picture_size.erase(0, std::min(picture_size.find_first_not_of('0'), picture_size.size() - 1));
-      if (*size != picture_size) return false;
-    }
+    if (size && *size != without_leading_zeros(remove_blanks(record.filesize))) return false;
     tag_ = resolution_tag(record);
     return true;
+  }
+
+  static std::string without_leading_zeros(std::string digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    digits.erase(0, first == std::string::npos && !digits.empty() ? digits.size() - 1 : first);
+    return digits;
   }
 
   // The description block of the entry: the entry line, then the continuation lines below it.
@@ -114,9 +116,27 @@ class Annotator {
       return;
     }
     const std::int64_t first_place = place;
+    const BlockTags tags = scan_block(entry, place);
+    std::int64_t at = first_place;
+    std::string raw;
+    for (std::int64_t index = 0; index < tags.count; ++index) {
+      if (index > 0) work_file_.read_line(at, raw);
+      write_block_line(index == 0 ? entry : block_line(raw), index, tags);
+    }
+    line_number += tags.count - 1;
+  }
+
+  // The lines of a block and the one whose tag stays: the last that carries the current tag,
+  // else the last that carries a stale one (to be replaced), or none (-1).
+  struct BlockTags {
     std::int64_t count = 1;
-    std::int64_t current_tag = -1;  // the last line that carries the current tag
-    std::int64_t any_tag = -1;      // the last line that carries any tag of this layout
+    std::int64_t kept = -1;
+  };
+
+  BlockTags scan_block(const BlockLine& entry, std::int64_t& place) {
+    BlockTags tags;
+    std::int64_t current_tag = -1;
+    std::int64_t any_tag = -1;
     auto note_tag = [&](const BlockLine& b, std::int64_t index) {
       if (b.place.kind == TagPlace::Kind::none) return;
       any_tag = index;
@@ -127,39 +147,31 @@ class Annotator {
     for (std::int64_t next = place; work_file_.read_line(next, raw);) {
       BlockLine b = block_line(raw);
       if (!is_continuation_text(b.visible)) break;
-      note_tag(b, count++);
+      note_tag(b, tags.count++);
       place = next;
     }
-    // The tag that stays: the current one where it stands, else the last stale one, which is
-    // replaced; every other tag of this layout in the block goes.
-    const std::int64_t kept = current_tag >= 0 ? current_tag : any_tag;
+    tags.kept = current_tag >= 0 ? current_tag : any_tag;
+    return tags;
+  }
 
-    std::int64_t at = first_place;
-    for (std::int64_t index = 0; index < count; ++index) {
-      BlockLine b;
-      if (index == 0) {
-        b = entry;
+  // A line of the block: the tag that stays is kept, or replaced where it stood; every other
+  // tag of this layout goes; with no tag at all, the last line gets the current one.
+  void write_block_line(const BlockLine& b, std::int64_t index, const BlockTags& tags) {
+    if (b.place.kind == TagPlace::Kind::none) {
+      if (tags.kept < 0 && index == tags.count - 1) {
+        place_tag(b.line, b.visible);
       } else {
-        work_file_.read_line(at, raw);
-        b = block_line(raw);
-      }
-      if (b.place.kind == TagPlace::Kind::none) {
-        if (kept < 0 && index == count - 1) {
-          place_tag(b.line, b.visible);
-        } else {
-          dir_file_.write_line(b.line);
-        }
-      } else if (index != kept) {
-        if (b.place.kind == TagPlace::Kind::appended) dir_file_.write_line(without_tag(b));
-      } else if (b.place.tag == tag_) {
         dir_file_.write_line(b.line);
-      } else if (b.place.kind == TagPlace::Kind::tag_line) {
-        dir_file_.write_line(tag_line(bar_column_for(b.place.bar_column), tag_));
-      } else {
-        place_tag(without_tag(b), std::string_view(b.visible).substr(0, b.place.text_end));
       }
+    } else if (index != tags.kept) {
+      if (b.place.kind == TagPlace::Kind::appended) dir_file_.write_line(without_tag(b));
+    } else if (b.place.tag == tag_) {
+      dir_file_.write_line(b.line);
+    } else if (b.place.kind == TagPlace::Kind::tag_line) {
+      dir_file_.write_line(tag_line(bar_column_for(b.place.bar_column), tag_));
+    } else {
+      place_tag(without_tag(b), std::string_view(b.visible).substr(0, b.place.text_end));
     }
-    line_number += count - 1;
   }
 
   // The line less its appended tag and the blanks before it; its colour codes stay.
