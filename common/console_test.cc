@@ -21,6 +21,7 @@
 #include "common/terminal_output.h"
 #include "common/terminfo.h"
 #include "common/transcript_output.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch.h"
 #include "tests/support/terminal_emulator.h"
 #include "tests/support/terminal_session.h"
@@ -566,14 +567,15 @@ TEST(InterruptTest, HandlerWritesTheResetRemovesTheTemporaryFileAndEndsBySignal)
     _exit(0);  // not reached: the signal ends the process
   }
   close(pipe_ends[1]);
+  // The child's few bytes fit in the pipe: it is waited for first, within a limit, then read.
+  EXPECT_EQ(testing_support::wait_until(
+                child, std::chrono::steady_clock::now() + testing_support::kRunLimit),
+            128 + SIGTERM);
   std::string written;
   char buffer[64];
   for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
     written.append(buffer, got);
   close(pipe_ends[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_EQ(written, "\x1b[0m\x1b[r");
   EXPECT_FALSE(folder.exists("tempfile.$$$"));
 }

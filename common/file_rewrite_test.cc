@@ -16,6 +16,7 @@
 
 #include "common/fault.h"
 #include "common/interrupt.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch.h"
 
 namespace dos {
@@ -270,9 +271,9 @@ TEST(FileRewrite, AnInterruptRemovesTheTemporaryFile) {
     raise(SIGTERM);
     _exit(0);  // not reached: the handler ends the process by the signal
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_EQ(testing_support::wait_until(
+                child, std::chrono::steady_clock::now() + testing_support::kRunLimit),
+            128 + SIGTERM);
   EXPECT_EQ(scratch.read("MAIN.DIR"), "old\r\n");
   EXPECT_EQ(entries(scratch.path()), Names{"MAIN.DIR"});
 }

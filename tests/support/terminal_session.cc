@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/scratch.h"
 
 namespace testing_support {
@@ -143,11 +145,18 @@ std::string TerminalSession::terminal_mode_after_end() const {
 void TerminalSession::signal_program(int signal_number) {
   // The program is the only child of the pane's shell.
   std::string shell = tmux({"display-message", "-p", "-t", "main", "#{pane_pid}"});
-  RunResult children =
-      run(find_on_path("pgrep"), {"-P", std::to_string(std::atoi(shell.c_str()))}, "/");
+  // Only a pid that really is a child of the pane's shell is signalled (never 0, -1 or init).
+  const int shell_pid = std::atoi(shell.c_str());
+  if (shell_pid <= 1) {
+    ADD_FAILURE() << "no shell in the terminal session";
+    return;
+  }
+  RunResult children = run(find_on_path("pgrep"), {"-P", std::to_string(shell_pid)}, "/");
   std::stringstream pids(children.output);
   int pid = 0;
-  while (pids >> pid) kill(pid, signal_number);
+  while (pids >> pid) {
+    if (pid > 1 && pid != shell_pid) kill(pid, signal_number);
+  }
 }
 
 std::vector<std::string> TerminalSession::rows() const {
