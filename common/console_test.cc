@@ -413,33 +413,16 @@ TEST(TerminalOutputTest, EveryTerminalTypeShowsTheModel) {
 // Under the Linux console and vt100, every control sequence sent is one of the entry's own.
 TEST(TerminalOutputTest, SendsOnlySequencesOfTheTerminalsEntry) {
   for (const char* type : {"linux", "vt100"}) {
-    auto entry = Terminfo::load(type);
-    std::set<std::string> allowed;
-    auto allow = [&allowed](const std::string& sequence) {
-      for (const std::string& part : testing_support::control_sequences(sequence))
-        allowed.insert(part);
-    };
-    for (const std::string* fixed :
-         {&entry->reset_attributes(), &entry->bold(), &entry->blink(), &entry->clear_screen(),
-          &entry->carriage_return(), &entry->index(), &entry->bell(), &entry->cursor_visible()})
-      allow(*fixed);
-    for (int colour = 0; colour < entry->colours(); ++colour) {
-      allow(entry->foreground(colour));
-      allow(entry->background(colour));
-    }
-    for (int row = 1; row <= 25; ++row) {
-      for (int column = 1; column <= 80; ++column) allow(entry->cursor_address(row, column));
-      for (int bottom = row; bottom <= 25; ++bottom) allow(entry->scroll_region(row, bottom));
-    }
     std::string out;
     auto console = rendering_console(&out, type, true, true);
     reporter_like_run(*console, 30);
     remover_like_run(*console, 3, 100);
     console->restore();
-    for (const std::string& sequence : testing_support::control_sequences(out)) {
-      EXPECT_TRUE(allowed.count(sequence)) << type << ": " << testing::PrintToString(sequence);
-    }
+    for (const std::string& sequence : testing_support::sequences_not_in_entry(out, type))
+      ADD_FAILURE() << type << ": " << testing::PrintToString(sequence);
   }
+  std::string out = "\x1b[S";
+  EXPECT_EQ(testing_support::sequences_not_in_entry(out, "linux").size(), 1u) << "CSI S is caught";
 }
 
 TEST(TerminalOutputTest, PcBytesShowAsTheirGlyphsAndNeverAsControlBytes) {
@@ -578,6 +561,46 @@ TEST(InterruptTest, HandlerWritesTheResetRemovesTheTemporaryFileAndEndsBySignal)
   close(pipe_ends[0]);
   EXPECT_EQ(written, "\x1b[0m\x1b[r");
   EXPECT_FALSE(folder.exists("tempfile.$$$"));
+}
+
+// Ctrl-C in the middle of a running count drawn at a bounded rate: the count as it stands shows,
+// and the cursor is left on the row below the lowest line drawn.
+TEST(InterruptTest, RunningCountShowsItsValueAndTheCursorGoesBelowTheLowestLine) {
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipe_ends[0]);
+    dup2(pipe_ends[1], STDOUT_FILENO);
+    install_interrupt_handlers();
+    auto console =
+        Console::with_output(make_terminal_output(STDOUT_FILENO, Terminfo::load("linux"), 25, 80));
+    console->move_to(5, 1);
+    console->print("Lowest line");
+    console->move_to(1, 1);
+    console->print("Counting:");
+    for (int count = 1; count <= 40000; ++count) {
+      console->move_to(1, 70);
+      console->print(" " + std::to_string(count) + " ");
+    }
+    raise(SIGINT);
+    _exit(0);  // not reached: the signal ends the process
+  }
+  close(pipe_ends[1]);
+  std::string written;
+  char buffer[4096];
+  for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+    written.append(buffer, got);
+  close(pipe_ends[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  testing_support::TerminalEmulator terminal(25, 80);
+  terminal.feed(written);
+  EXPECT_EQ(terminal.row_text(1).substr(69), " 40000");
+  EXPECT_EQ(terminal.cursor_row(), 6);
+  EXPECT_EQ(terminal.cursor_column(), 1);
 }
 
 TEST(TerminalSessionTest, ReporterScreenOnARealTerminal) {

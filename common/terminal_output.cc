@@ -194,6 +194,7 @@ class TerminalOutput : public ConsoleOutput {
         // Where the last cell of the last row would scroll the whole screen, it is left.
         if (entry_->last_cell_scrolls() && row == options_.rows && column == options_.columns)
           continue;
+        fill_gap(screen, row, column);
         move_cursor(row, column);
         set_attributes(cell.foreground, cell.background);
         put_glyph(cell.byte);
@@ -209,6 +210,24 @@ class TerminalOutput : public ConsoleOutput {
     if (sink_ == nullptr) register_interrupt_reset(screen, false);
     last_draw_ = Clock::now();
     send();
+  }
+
+  // A short run of blanks on the cursor's row, already shown, is written again rather than
+  // jumped over: the line's text then reaches the terminal as it reads.
+  void fill_gap(const Screen& screen, int row, int column) {
+    constexpr int kLongestGap = 6;
+    if (!known_cursor_ || cursor_row_ != row || column <= cursor_column_ ||
+        column - cursor_column_ > kLongestGap || attributes_shown_ == nullptr)
+      return;
+    for (int gap = cursor_column_; gap < column; ++gap) {
+      const Cell& cell = screen.cell(row, gap);
+      if (!blank_glyph(cell.byte) || cell.background != shown_background_) return;
+    }
+    for (; cursor_column_ < column; ++cursor_column_) {
+      out_ += ' ';
+      Cell& shown = shadow_[row - 1][cursor_column_ - 1];
+      shown = Cell{' ', shown.foreground, static_cast<std::uint8_t>(shown_background_)};
+    }
   }
 
   void move_cursor(int row, int column) {
@@ -228,6 +247,7 @@ class TerminalOutput : public ConsoleOutput {
     if (attributes_shown_ != nullptr && *attributes_shown_ == wanted) return;
     out_ += wanted;
     attributes_shown_ = &wanted;
+    shown_background_ = background & 7;
   }
 
   void put_glyph(std::uint8_t byte, std::string& out) const {
@@ -315,6 +335,7 @@ class TerminalOutput : public ConsoleOutput {
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   const std::string* attributes_shown_ = nullptr;  // into attributes_; nullptr when not known
+  int shown_background_ = 0;                       // the background of attributes_shown_
   int region_top_ = 0;  // the scrolling region last set; 0 when not set by us
   int region_bottom_ = 0;
   std::string interrupt_bytes_;

@@ -4,9 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "remover/sample_dir_file.h"
 #include "tests/support/scratch.h"
@@ -97,6 +100,84 @@ TEST_F(PixOffTerminal, FaultLineInLightRed) {
   std::size_t row_start = coloured.rfind('\n', coloured.find("pix-off:")) + 1;
   EXPECT_EQ(coloured.substr(row_start, 5), "\x1b[91m") << "light red: " << coloured;
   expect_mode_given_back(terminal);
+}
+
+// Alt+Y and Alt+N (Escape, then the letter) answer; an arrow, a function key and Alt with another
+// letter are each one key, ignored whole.
+TEST_F(PixOffTerminal, AltKeysAnswerOtherEscapeSequencesAreIgnoredWhole) {
+  terminal.send_keys("\x1b[A");   // up arrow
+  terminal.send_keys("\x1bOP");   // F1
+  terminal.send_keys("\x1b[[A");  // F1 on the Linux console
+  terminal.send_keys("\x1bq");    // Alt+Q
+  terminal.send_keys("\x1by");    // Alt+Y
+  ASSERT_TRUE(terminal.wait_for_text("SECOND"));
+  terminal.send_keys("\x1b[15~");  // F5, whose digits are no answer
+  terminal.send_keys("\x1bN");     // Alt+N
+  ASSERT_TRUE(terminal.wait_for_end());
+  EXPECT_EQ(terminal.exit_status(), 0);
+  EXPECT_EQ(terminal.rows()[12], "configuration file.");
+  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::long_file());
+}
+
+// A window made too small goes on as a transcript; large enough again, the screen is drawn anew.
+TEST_F(PixOffTerminal, ResizedTooSmallGoesOnAsATranscriptThenDrawsAgain) {
+  terminal.resize(70, 20);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  terminal.send_keys("y");
+  ASSERT_TRUE(terminal.wait_for_text("Is PIXTALO.CFG the name of"));
+  // A transcript clears nothing: the first question is still there above the second.
+  bool first_question = false;
+  for (const std::string& row : terminal.rows())
+    first_question = first_question || row.rfind("Have you backed up", 0) == 0;
+  EXPECT_TRUE(first_question);
+  terminal.resize(80, 25);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  terminal.send_keys("n");
+  ASSERT_TRUE(terminal.wait_for_end());
+  EXPECT_EQ(terminal.exit_status(), 0);
+  std::vector<std::string> rows = terminal.rows();
+  EXPECT_EQ(rows[9], "This program uses the 'second' configuration file of PIXTAL.  The second");
+  EXPECT_EQ(rows[12], "configuration file.");
+  for (int row = 0; row < 9; ++row) EXPECT_EQ(rows[row], "") << "drawn anew, row " << row + 1;
+}
+
+// Ctrl-Z gives the shell its terminal back; fg gives pix-off its keys (one at a time, unechoed)
+// and its screen, drawn anew over what the shell printed meanwhile.
+TEST(PixOffSuspend, CtrlZThenFgGiveBackTheKeysAndTheScreen) {
+  if (!TerminalSession::available()) GTEST_SKIP() << "tmux is not on PATH";
+  ScratchDir scratch;
+  scratch.write("PIXTALO.CFG", "DIR1\r\n");
+  scratch.write("DIR1", sample_dir_file::long_file());
+  TerminalSession terminal;
+  if (!terminal.start_shell(scratch.path())) GTEST_SKIP() << "bash is not on PATH";
+  terminal.send_keys("stty sane; " + executable("pix-off") + " pixtalo.cfg\r");
+  ASSERT_TRUE(terminal.wait_for_text(kBackupQuestion));
+  terminal.send_keys("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(terminal.wait_for_text("Stopped"));
+  terminal.send_keys("stty -a > mode; printf 'shell %s\\n' output\r");
+  ASSERT_TRUE(terminal.wait_for_text("shell output"));
+  std::string mode;
+  for (int tries = 0; tries < 100 && mode.find("icanon") == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (scratch.exists("mode")) mode = scratch.read("mode");
+  }
+  EXPECT_THAT(mode, HasSubstr(" icanon"));
+  EXPECT_THAT(mode, HasSubstr(" echo "));
+  terminal.send_keys("fg\r");
+  bool redrawn = false;
+  for (int tries = 0; tries < 250 && !redrawn; ++tries) {
+    std::vector<std::string> rows = terminal.rows();
+    redrawn = rows[11] == kBackupQuestion;
+    for (const std::string& row : rows) redrawn = redrawn && row.find("shell") == std::string::npos;
+    if (!redrawn) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(redrawn) << "the screen drawn again after fg";
+  terminal.send_keys("y");  // no Enter: one key at a time again
+  ASSERT_TRUE(terminal.wait_for_text("SECOND"));
+  EXPECT_EQ(terminal.rows()[11], kNameQuestion);
+  terminal.send_keys("n");
+  ASSERT_TRUE(terminal.wait_for_text("configuration file."));
+  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::long_file());
 }
 
 }  // namespace

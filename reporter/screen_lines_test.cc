@@ -5,6 +5,10 @@
 
 #include <string>
 
+#include "common/terminal_output.h"
+#include "common/terminfo.h"
+#include "tests/support/terminal_emulator.h"
+
 namespace {
 
 int leading_blanks(const std::string& row) {
@@ -66,6 +70,25 @@ TEST(RunningCount, NegativeTakesTheBlank) {
   Console console;
   show_count(console, -5);
   EXPECT_EQ(console.screen().row_text(1).substr(69), "-5");
+}
+
+// On a terminal a running count is drawn at a bounded rate; its last value still shows before DONE
+// takes its place.
+TEST(RunningCount, LastValueDrawnBeforeDone) {
+  std::string out;
+  auto console =
+      Console::with_output(make_terminal_output(&out, Terminfo::load("linux"), TerminalOptions{}));
+  console->print("Indexing all GIF files:");
+  move_to_status_column(*console);
+  for (int count = 1; count <= 30000; ++count) show_count(*console, count);
+  std::size_t done = out.size();
+  show_done(*console, "DONE      ");
+  std::size_t done_drawn = out.find("DONE", done);
+  ASSERT_NE(done_drawn, std::string::npos);
+  testing_support::TerminalEmulator terminal(25, 80);
+  terminal.feed(out.substr(0, done_drawn));
+  EXPECT_EQ(terminal.row_text(1).substr(69), " 30000") << "the last count, just before DONE";
+  EXPECT_LT(out.size(), 30000u * 4) << "not every count drawn";
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <vterm.h>
 
 #include <array>
+#include <set>
 
 #include "common/cp437.h"
+#include "common/terminfo.h"
 
 namespace testing_support {
 
@@ -175,6 +177,34 @@ std::vector<std::string> control_sequences(std::string_view bytes) {
     i = end;
   }
   return sequences;
+}
+
+std::vector<std::string> sequences_not_in_entry(std::string_view bytes, const std::string& type) {
+  auto entry = Terminfo::load(type);
+  if (entry == nullptr) return {"no terminfo entry for " + type};
+  std::set<std::string> allowed;
+  auto allow = [&allowed](const std::string& sequence) {
+    for (const std::string& part : control_sequences(sequence)) allowed.insert(part);
+  };
+  for (const std::string* fixed :
+       {&entry->reset_attributes(), &entry->bold(), &entry->blink(), &entry->clear_screen(),
+        &entry->carriage_return(), &entry->index(), &entry->bell(), &entry->cursor_visible()})
+    allow(*fixed);
+  for (int colour = 0; colour < entry->colours() && colour < 16; ++colour) {
+    allow(entry->foreground(colour));
+    allow(entry->background(colour));
+  }
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column)
+      allow(entry->cursor_address(row, column));
+    for (int bottom = row; bottom <= Screen::kRows; ++bottom)
+      allow(entry->scroll_region(row, bottom));
+  }
+  std::vector<std::string> outside;
+  for (const std::string& sequence : control_sequences(bytes)) {
+    if (!allowed.count(sequence)) outside.push_back(sequence);
+  }
+  return outside;
 }
 
 }  // namespace testing_support

@@ -55,4 +55,9 @@ std::vector<std::string> differences(const TerminalEmulator& terminal, const Scr
 // ESC and one or two bytes), and each other control byte alone.
 std::vector<std::string> control_sequences(std::string_view bytes);
 
+// The control sequences in `bytes` that the terminfo entry of terminal type `type` does not hold:
+// every capability the console draws with, expanded for each row, column and colour of the screen,
+// is allowed; anything else (CSI S on a Linux console, a colour on a vt100) is named.
+std::vector<std::string> sequences_not_in_entry(std::string_view bytes, const std::string& type);
+
 }  // namespace testing_support

@@ -105,6 +105,23 @@ void TerminalSession::start(const std::string& program, const std::vector<std::s
   started_ = true;
 }
 
+bool TerminalSession::start_shell(const std::string& folder, int columns, int rows) {
+  if (started_) throw std::logic_error("terminal session already started");
+  std::string bash = find_on_path("bash");
+  if (bash.empty()) return false;
+  rows_ = rows;
+  tmux({"new-session", "-d", "-s", "main", "-x", std::to_string(columns), "-y",
+        std::to_string(rows), "-c", folder,
+        "env PS1='$ ' " + shell_word(bash) + " --norc --noprofile -i"});
+  started_ = true;
+  return true;
+}
+
+void TerminalSession::resize(int columns, int rows) {
+  rows_ = rows;
+  tmux({"resize-window", "-t", "main", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
 void TerminalSession::send_keys(std::string_view keys) {
   tmux({"send-keys", "-t", "main", "-l", std::string(keys)});
 }

@@ -25,6 +25,12 @@ class TerminalSession {
   void start(const std::string& program, const std::vector<std::string>& arguments,
              const std::string& folder, const std::vector<std::string>& environment = {},
              int columns = 80, int rows = 25);
+  // Starts an interactive shell (bash, prompt "$ ") in `folder`, for job control: a program
+  // started from it by typed keys can be stopped with Ctrl-Z and taken up again with fg. False
+  // when there is no bash.
+  bool start_shell(const std::string& folder, int columns = 80, int rows = 25);
+  // Gives the terminal a new size (the program gets SIGWINCH).
+  void resize(int columns, int rows);
   // Types the keys (each byte as typed, no key names).
   void send_keys(std::string_view keys);
   // Waits until the program has ended; false when it still runs after `timeout_ms`.
