@@ -49,11 +49,17 @@ class ReportWriter {
     }
     shown += '\n';
     out_.write(shown);
+    blank_ = text.empty();
+  }
+
+  // An empty line, unless the last line was one.
+  void gap() {
+    if (!blank_) line("");
   }
 
   // A heading and its items, or "none".
   void section(std::string_view heading, const std::vector<std::string>& items) {
-    line("");
+    gap();
     line(heading);
     if (items.empty()) line("  none");
     for (const std::string& item : items) line("  " + item);
@@ -62,6 +68,7 @@ class ReportWriter {
  private:
   TextOutput& out_;
   bool utf8_;
+  bool blank_ = false;
 };
 
 std::vector<std::string> read_lines(const std::string& file_name) {
@@ -184,6 +191,7 @@ int CheckReport::write(const RunState& state, TextOutput& out) {
   const bool stopped = !stop_lines_.empty();
   report.line("pixtal --check" + (config_name.empty() ? "" : " " + config_name) +
               ": what a run would do; nothing has been written.");
+  report.gap();
 
   // The DIR files in list order, each with the new content the annotation made for it.
   std::vector<std::string> dir_names;
@@ -198,7 +206,6 @@ int CheckReport::write(const RunState& state, TextOutput& out) {
         result = r.get();
         break;
       }
-    report.line("");
     if (!result) {
       report.line(name + ": no change");
       continue;
@@ -216,6 +223,7 @@ int CheckReport::write(const RunState& state, TextOutput& out) {
       report.line(name + ": rewritten, but only trailing blanks and line ends change");
       continue;
     }
+    report.gap();
     report.line(name + ": " + tag_changes(old_lines, result->lines));
     report.line("--- " + name);
     report.line("+++ " + name + " after the run");
@@ -225,6 +233,7 @@ int CheckReport::write(const RunState& state, TextOutput& out) {
     }
     if (old_bytes != crlf_text(old_lines))
       report.line("(and trailing blanks and line ends change on other lines)");
+    report.gap();
   }
 
   bool trouble = stopped;
@@ -298,7 +307,7 @@ int CheckReport::write(const RunState& state, TextOutput& out) {
     trouble = trouble || !missing.empty();
   }
 
-  report.line("");
+  report.gap();
   if (stopped) {
     report.line("The run would stop here:");
     for (const std::string& line : stop_lines_) report.line(line);
