@@ -17,6 +17,19 @@ bool FaultyFileSystem::pass(std::string_view what, std::string_view path) {
   return false;
 }
 
+void FaultyFileSystem::note_write(int file) {
+  FileStatus st;
+  const int error = errno;
+  if (inner_.status_of(file, st)) unsynced_.try_emplace({st.device, st.inode}, st.size);
+  errno = error;
+}
+
+std::vector<FaultyFileSystem::Unsynced> FaultyFileSystem::unsynced() const {
+  std::vector<Unsynced> files;
+  for (const auto& [id, length] : unsynced_) files.push_back({id.first, id.second, length});
+  return files;
+}
+
 int FaultyFileSystem::open(const HostPath& path, OpenMode mode) {
   if (!pass("open", path.text())) return -1;
   return inner_.open(path, mode);
@@ -66,17 +79,22 @@ std::int64_t FaultyFileSystem::read_at(int file, char* data, std::size_t size,
 
 bool FaultyFileSystem::write(int file, std::string_view bytes) {
   if (!pass("write", "")) return false;
+  note_write(file);
   return inner_.write(file, bytes);
 }
 
 bool FaultyFileSystem::write_at(int file, std::string_view bytes, std::uint64_t offset) {
   if (!pass("write_at", "")) return false;
+  note_write(file);
   return inner_.write_at(file, bytes, offset);
 }
 
 bool FaultyFileSystem::sync(int file) {
   if (!pass("sync", "")) return false;
-  return inner_.sync(file);
+  if (!inner_.sync(file)) return false;
+  FileStatus st;
+  if (inner_.status_of(file, st)) unsynced_.erase({st.device, st.inode});
+  return true;
 }
 
 bool FaultyFileSystem::set_permissions(int file, const FileStatus& like) {

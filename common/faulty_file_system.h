@@ -1,11 +1,16 @@
 // A file system for tests that wraps another and counts its operations: operation N can fail with
-// a chosen errno, or the run can stop dead at operation N, as a kill would (nothing of N or after
-// it happens). Every primitive of FileSystem is one operation.
+// a chosen errno, or the run can stop dead at operation N, as a kill or a power cut would (nothing
+// of N or after it happens). Every primitive of FileSystem is one operation. It also keeps which
+// files were written since they were last synced, so a test can take away what a power cut would
+// (nothing unsynced may be trusted).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/file_system.h"
 
@@ -31,6 +36,15 @@ class FaultyFileSystem : public FileSystem {
   // The operation that failed or stopped, as "<primitive> <path>", once it has happened.
   const std::string& faulted() const { return faulted_; }
 
+  // A file written since it was last synced, and its length when it was (its length when the
+  // run first wrote to it).
+  struct Unsynced {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t synced_length = 0;
+  };
+  std::vector<Unsynced> unsynced() const;
+
   int open(const HostPath& path, OpenMode mode) override;
   int open_folder(const HostPath& path) override;
   int open_in(int folder, const std::string& name, OpenMode mode) override;
@@ -54,6 +68,8 @@ class FaultyFileSystem : public FileSystem {
  private:
   // Counts one operation; false when it is to fail (errno set).
   bool pass(std::string_view what, std::string_view path);
+  // Before a write to the file: notes it as unsynced (outside the count).
+  void note_write(int file);
 
   FileSystem& inner_;
   std::int64_t count_ = 0;
@@ -62,6 +78,7 @@ class FaultyFileSystem : public FileSystem {
   std::int64_t stop_at_ = 0;
   std::function<void()> stop_;
   std::string faulted_;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> unsynced_;
 };
 
 }  // namespace dos

@@ -26,6 +26,8 @@ struct FileStatus {
   std::uint32_t permissions = 0;  // the mode bits 07777
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
+  std::uint64_t device = 0;  // with the inode, which file it is whatever its name
+  std::uint64_t inode = 0;
 };
 
 // One name in a folder; its kind is unknown where the folder does not say.

@@ -62,6 +62,8 @@ void describe(const struct stat& st, FileStatus& status) {
   status.permissions = static_cast<std::uint32_t>(st.st_mode & 07777);
   status.owner = static_cast<std::uint32_t>(st.st_uid);
   status.group = static_cast<std::uint32_t>(st.st_gid);
+  status.device = static_cast<std::uint64_t>(st.st_dev);
+  status.inode = static_cast<std::uint64_t>(st.st_ino);
 }
 
 }  // namespace

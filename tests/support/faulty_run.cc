@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -32,6 +33,25 @@ void report(int fd, const dos::FaultyFileSystem& files) {
   }
 }
 
+// What a power cut takes away: every file of the board written since it was last synced goes back
+// to its length at that sync.
+void lose_unsynced(const dos::FaultyFileSystem& files) {
+  const std::vector<dos::FaultyFileSystem::Unsynced> unsynced = files.unsynced();
+  if (unsynced.empty()) return;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(".", error);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    struct stat st;
+    if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    for (const auto& file : unsynced) {
+      if (file.device == static_cast<std::uint64_t>(st.st_dev) &&
+          file.inode == static_cast<std::uint64_t>(st.st_ino) &&
+          file.synced_length < static_cast<std::uint64_t>(st.st_size))
+        (void)truncate(it->path().c_str(), static_cast<off_t>(file.synced_length));
+    }
+  }
+}
+
 [[noreturn]] void child(const std::function<int()>& program, const std::string& folder,
                         int input_fd, int output_fd, int report_fd, const Injection& injection) {
   if (dup2(input_fd, 0) < 0 || dup2(output_fd, 1) < 0 || dup2(output_fd, 2) < 0) _exit(125);
@@ -47,6 +67,7 @@ void report(int fd, const dos::FaultyFileSystem& files) {
   if (injection.kind == Injection::Kind::fail) faulty.fail_at(injection.at, injection.error);
   if (injection.kind == Injection::Kind::stop) {
     faulty.stop_at(injection.at, [&faulty, report_fd] {
+      lose_unsynced(faulty);
       report(report_fd, faulty);
       _exit(kStoppedStatus);
     });

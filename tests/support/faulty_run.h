@@ -12,7 +12,9 @@
 
 namespace testing_support {
 
-// What happens at operation `at` (from 1) of the run.
+// What happens at operation `at` (from 1) of the run. A stop is a power cut: nothing of that
+// operation or after it happens, and every file written since it was last synced loses what was
+// written after that sync.
 struct Injection {
   enum class Kind { none, fail, stop };
   Kind kind = Kind::none;
