@@ -59,6 +59,17 @@ bool LineReader::open(const HostPath& path, std::string_view shown_name, bool st
   return true;
 }
 
+void LineReader::open(ByteSource& source, std::string_view shown_name) {
+  close();
+  source_ = &source;
+  name_ = shown_name;
+  stop_at_ctrl_z_ = false;
+  eof_ = false;
+  buffer_.clear();
+  pos_ = 0;
+  line_number_ = 0;
+}
+
 void LineReader::open_or_fault(const DosName& name, bool stop_at_ctrl_z) {
   if (!open(name, stop_at_ctrl_z)) system_fault("cannot open", name.text());
 }
@@ -69,12 +80,13 @@ void LineReader::open_or_fault(const HostPath& path, std::string_view shown_name
 }
 
 bool LineReader::fill() {
-  if (eof_ || fd_ < 0) return false;
+  if (eof_ || (fd_ < 0 && !source_)) return false;
   buffer_.erase(0, pos_);
   pos_ = 0;
   std::size_t old_size = buffer_.size();
   buffer_.resize(old_size + kReadBlock);
-  std::int64_t n = file_system().read(fd_, buffer_.data() + old_size, kReadBlock);
+  std::int64_t n = source_ ? source_->read(buffer_.data() + old_size, kReadBlock)
+                           : file_system().read(fd_, buffer_.data() + old_size, kReadBlock);
   if (n < 0) {
     buffer_.resize(old_size);
     system_fault("cannot read", name_);
@@ -129,6 +141,7 @@ bool LineReader::at_end() {
 void LineReader::close() {
   if (fd_ >= 0) file_system().close(fd_);
   fd_ = -1;
+  source_ = nullptr;
   buffer_.clear();
   buffer_.shrink_to_fit();
   pos_ = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/byte_source.h"
 #include "common/dos_names.h"
 #include "common/file_system.h"
 #include "common/host_path.h"
@@ -31,6 +32,8 @@ class LineReader {
   void open_or_fault(const DosName& name, bool stop_at_ctrl_z = false);
   void open_or_fault(const HostPath& path, std::string_view shown_name,
                      bool stop_at_ctrl_z = false);
+  // Reads what the source gives (not owned; it outlives the reading), shown under `shown_name`.
+  void open(ByteSource& source, std::string_view shown_name);
   // The next line, without its line end; false at the end of the file. A read error is a Fault.
   bool read_line(std::string& line);
   // True when no line is left.
@@ -43,6 +46,7 @@ class LineReader {
  private:
   bool fill();
   int fd_ = -1;
+  ByteSource* source_ = nullptr;
   std::string name_;
   bool stop_at_ctrl_z_ = false;
   bool eof_ = false;

@@ -1,6 +1,6 @@
-// The GIF directory scan: pixlst's listing of one directory in PIXTAL.$$1, read back line by line
-// into the picture table (every value whole, wherever a wide number moved it), with the files
-// that are not GIFs or are damaged appended to PIXTAL.BAD.
+// The GIF directory scan: pixlst's listing of one directory, read through a pipe line by line as
+// it is written, into the picture table (every value whole, wherever a wide number moved it),
+// with the files that are not GIFs or are damaged appended to PIXTAL.BAD.
 #include "reporter/directory_scan.h"
 
 #include <charconv>
@@ -12,7 +12,7 @@
 
 #include "common/dos_files.h"
 #include "common/fault.h"
-#include "common/run_program.h"
+#include "common/program_output.h"
 #include "common/text_files.h"
 #include "reporter/picture_folder.h"
 #include "reporter/screen_lines.h"
@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr std::string_view kListingFile = "PIXTAL.$$1";
 constexpr std::string_view kBadList = "PIXTAL.BAD";
 constexpr std::uint64_t kLargestDropped = 511;  // bytes: smaller GIFs are not loaded
 
@@ -96,13 +95,6 @@ bool names_a_file(std::string_view line) {
          trim(columns(line, 13, 14)).empty();
 }
 
-void read_or_fault(dos::LineReader& reader, std::string& line) {
-  if (!reader.read_line(line))
-    fault("input past end of " + std::string(kListingFile) +
-          " (the listing of pixlst is incomplete)");
-  upper_case(line);
-}
-
 [[noreturn]] void listing_fault(const std::string& entry, std::string_view what) {
   fault("pixlst's listing of picture folder " + entry + " " + std::string(what));
 }
@@ -119,51 +111,27 @@ std::optional<std::int64_t> listed_count(std::string_view line) {
   return count;
 }
 
-// A listing counts only when pixlst ended normally and the listing is whole: after its file lines
-// an empty line and the closing count line, last, giving the number of files it listed (every file
-// line but those it could not open). It is looked at before any of it is used, so a lister that
-// was killed or failed stops the run before anything of the board changes.
-void check_listing_is_whole(const std::string& entry, int lister_status,
-                            const dos::HostPath& listing_path) {
-  if (lister_status != 0)
-    fault("pixlst failed on picture folder " + entry + " (exit status " +
-          std::to_string(lister_status) + ")");
-  dos::LineReader listing;
-  listing.open_or_fault(listing_path, kListingFile);
-  std::string line;
-  if (!listing.read_line(line)) listing_fault(entry, "is empty");
-  upper_case(line);
-  const bool no_match = line.starts_with("ERROR");
-  if (!no_match && !listing.read_line(line)) listing_fault(entry, "ends after its first line");
-  std::int64_t file_lines = 0;
-  while (listing.read_line(line) && !line.empty()) {
-    upper_case(line);
-    if (!line.starts_with("COULDN'T OPEN")) ++file_lines;
-  }
+// What the reading of one listing found. The listing goes into the table as it is read, but
+// PIXTAL.BAD, the counts and the flags take it only once it is found whole (see take_listing).
+struct ListingReading {
+  bool empty = false;     // not even a first line
+  bool no_match = false;  // the lister's line for a template that matched nothing
+  bool first_line_only = false;
+  std::int64_t file_lines = 0;  // every file line but those of files pixlst could not open
   std::optional<std::int64_t> count;
-  if (listing.read_line(line)) {
-    upper_case(line);
-    count = listed_count(line);
-  }
-  if (!count) listing_fault(entry, "has no closing count line");
-  if (*count != file_lines)
-    listing_fault(entry, "says " + std::to_string(*count) + " files listed but holds " +
-                             std::to_string(file_lines));
-  if (!listing.at_end()) listing_fault(entry, "goes on after its count line");
-  listing.close();
-}
+  bool goes_on = false;  // lines after the count line
+  // The files that are not GIFs, in listing order, for PIXTAL.BAD.
+  std::vector<std::string> bad_names;
+  bool loaded = false;  // a record was inserted
+  // The first file line that does not even name a file, and how many bad names came before it.
+  std::int64_t damaged_line = 0;
+  std::size_t bad_before_damage = 0;
+};
 
-void list_bad_file(RunState& state, std::string_view name) {
-  dos::FileWriter bad;
-  bad.open(dos::own_file(state.work_name(kBadList)), kBadList, dos::FileWriter::Mode::append);
-  bad.write_line(left_column(base_name(name), 9) + "GIF");
-  bad.close();
-  ++state.bad_count;
-}
-
-void handle_listing_line(RunState& state, std::string_view line, std::int64_t line_number) {
+void read_file_line(RunState& state, std::string_view line, std::int64_t line_number,
+                    ListingReading& reading) {
   if (contains(line, "-NOT A GIF")) {
-    list_bad_file(state, name_field(line));
+    reading.bad_names.push_back(name_field(line));
     return;
   }
   // A file that pixlst could not open is neither loaded nor listed.
@@ -171,17 +139,100 @@ void handle_listing_line(RunState& state, std::string_view line, std::int64_t li
   std::optional<PictureRecord> record = record_from_listing_line(line);
   if (!record) {
     // A line that names its file but cannot be read further is a damaged file; one that does not
-    // even name a file means the listing itself is broken.
-    if (!names_a_file(line))
-      fault("line " + std::to_string(line_number) + " of " + std::string(kListingFile) +
-            " cannot be read (the listing of pixlst is damaged)");
-    list_bad_file(state, name_field(line));
+    // even name a file means the listing itself is broken, and nothing after it is used.
+    if (!names_a_file(line)) {
+      reading.damaged_line = line_number;
+      reading.bad_before_damage = reading.bad_names.size();
+      return;
+    }
+    reading.bad_names.push_back(name_field(line));
     return;
   }
   if (numeric_value(trim(record->filesize)) > kLargestDropped) {
     state.table.insert(*record);
-    state.any_valid = true;
+    reading.loaded = true;
   }
+}
+
+// Reads the whole listing as pixlst writes it, its file lines into the table: after the template
+// line and the column heading come the file lines, an empty line, and the closing count line,
+// last. The table is open only while the file lines are read.
+ListingReading read_listing(RunState& state, dos::LineReader& listing) {
+  ListingReading reading;
+  std::string line;
+  if (!listing.read_line(line)) {
+    reading.empty = true;
+    return reading;
+  }
+  upper_case(line);
+  // Only the first line's start is looked at: the heading line repeats the template, and a
+  // folder named ERRORS holds pictures.
+  reading.no_match = line.starts_with("ERROR");
+  if (!reading.no_match) {
+    if (!listing.read_line(line)) {
+      reading.first_line_only = true;
+      return reading;
+    }
+    state.table.open_table();  // the column heading is read
+  }
+  while (listing.read_line(line) && !line.empty()) {
+    upper_case(line);
+    if (!line.starts_with("COULDN'T OPEN")) ++reading.file_lines;
+    if (!reading.no_match && reading.damaged_line == 0)
+      read_file_line(state, line, listing.line_number(), reading);
+  }
+  state.table.close_table();
+  if (listing.read_line(line)) {
+    upper_case(line);
+    reading.count = listed_count(line);
+  }
+  reading.goes_on = !listing.at_end();
+  // Read to its end all the same, so the lister is not stopped by a full pipe.
+  while (listing.read_line(line)) {
+  }
+  return reading;
+}
+
+// A listing counts only when pixlst ended normally and the listing is whole: after its file lines
+// an empty line and the closing count line, last, giving the number of files it listed (every file
+// line but those it could not open). Otherwise the run stops before anything of the board changes
+// (the records already in the table are never used).
+void check_listing_is_whole(const std::string& entry, int lister_status,
+                            const ListingReading& reading) {
+  if (lister_status != 0)
+    fault("pixlst failed on picture folder " + entry + " (exit status " +
+          std::to_string(lister_status) + ")");
+  if (reading.empty) listing_fault(entry, "is empty");
+  if (reading.first_line_only) listing_fault(entry, "ends after its first line");
+  if (!reading.count) listing_fault(entry, "has no closing count line");
+  if (*reading.count != reading.file_lines)
+    listing_fault(entry, "says " + std::to_string(*reading.count) + " files listed but holds " +
+                             std::to_string(reading.file_lines));
+  if (reading.goes_on) listing_fault(entry, "goes on after its count line");
+}
+
+// The files of a whole listing that are not GIFs, appended to PIXTAL.BAD.
+void list_bad_files(RunState& state, const std::vector<std::string>& names, std::size_t count) {
+  if (count == 0) return;
+  dos::FileWriter bad;
+  bad.open(dos::own_file(state.work_name(kBadList)), kBadList, dos::FileWriter::Mode::append);
+  for (std::size_t i = 0; i < count; ++i)
+    bad.write_line(left_column(base_name(names[i]), 9) + "GIF");
+  bad.close();
+  state.bad_count += static_cast<std::int64_t>(count);
+}
+
+// What a whole listing of a folder with pictures gives: its PIXTAL.BAD lines and the flag of a
+// loaded picture; a line that names no file stops the run after what stood before it.
+void take_listing(RunState& state, const std::string& entry, const ListingReading& reading) {
+  const bool damaged = reading.damaged_line != 0;
+  list_bad_files(state, reading.bad_names,
+                 damaged ? reading.bad_before_damage : reading.bad_names.size());
+  if (reading.loaded) state.any_valid = true;
+  if (damaged)
+    fault("line " + std::to_string(reading.damaged_line) +
+          " of pixlst's listing of picture folder " + entry +
+          " cannot be read (the listing is damaged)");
 }
 
 }  // namespace
@@ -230,50 +281,37 @@ std::string_view empty_folder_status(RunState& state, const std::string& entry) 
   return "No GIFs!";
 }
 
-void scan_gif_directory(RunState& state, const std::string& entry) {
+void scan_gif_directory(RunState& state, const std::string& entry, const std::string* next_entry) {
   Console& console = state.console;
   console.new_line();
   console.print("Analyzing GIF directory " + entry + ": ");
   move_to_status_column(console);
+  // pixlst gets the template as its one argument, the entry's outer blanks removed.
+  const std::string file_template = trim(entry) + "\\*.gif";
   // A folder listed twice (in any spelling) is scanned once: its pictures are not duplicates.
   std::optional<std::string> folder = picture_folder_identity(entry);
   if (folder && !state.scanned_folders.insert(*folder).second) {
+    state.listers.drop(state.lister_program, file_template);
     console.print_line("DONE");
     console.print("     Adding files to database:");
     move_to_status_column(console);
     console.print_line("Repeated!");
     return;
   }
-  // No shell: pixlst gets the template as its one argument, the entry's outer blanks removed.
-  const dos::HostPath listing_path = dos::own_file(state.work_name(kListingFile));
-  const int lister_status =
-      run_program(state.lister_program, {trim(entry) + "\\*.gif"}, listing_path, kListingFile);
-  check_listing_is_whole(entry, lister_status, listing_path);
+  std::unique_ptr<ProgramOutput> lister = state.listers.take(state.lister_program, file_template);
+  if (next_entry) state.listers.start_ahead(state.lister_program, trim(*next_entry) + "\\*.gif");
+  dos::LineReader listing;
+  listing.open(*lister, "pixlst's listing of picture folder " + entry);
+  const ListingReading reading = read_listing(state, listing);
+  listing.close();
+  check_listing_is_whole(entry, lister->wait(), reading);
   console.print_line("DONE");
   console.print("     Adding files to database:");
   move_to_status_column(console);
-
-  dos::LineReader listing;
-  listing.open_or_fault(listing_path, kListingFile);
-  std::string line;
-  read_or_fault(listing, line);
-  // The lister's line for a template that matched nothing begins with ERROR. Only its start is
-  // looked at: the heading line repeats the template, and a folder named ERRORS holds pictures.
-  if (line.rfind("ERROR", 0) == 0) {
-    listing.close();
+  if (reading.no_match) {
     console.print_line(empty_folder_status(state, entry));
     return;
   }
-  read_or_fault(listing, line);  // the column heading
-  state.table.open_table();
-  // pixlst ends its file lines with an empty line and its count line: the listing was found whole
-  // above, so the empty line is the end of the file lines.
-  while (!listing.at_end()) {
-    read_or_fault(listing, line);
-    if (line.empty()) break;
-    handle_listing_line(state, line, listing.line_number());
-  }
-  state.table.close_table();
+  take_listing(state, entry, reading);
   console.print_line("DONE");
-  listing.close();
 }

@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/fault.h"
 #include "common/real_file_system.h"
+#include "reporter/text_format.h"
 #include "tests/support/gif_files.h"
 #include "tests/support/scratch.h"
 
@@ -414,9 +416,11 @@ TEST_F(DirectoryScanTest, UnopenableFileIsSkippedSilently) {
     if (testing_support::run(state.lister_program, {}, scratch.path()).status != 1)
       GTEST_SKIP() << "pixlst cannot run as nobody";
   }
+  // The lister does report the file it could not open.
+  const std::string listed =
+      testing_support::run(state.lister_program, {"GIFS\\*.gif"}, scratch.path()).output;
+  EXPECT_NE(listed.find("Couldn't open 'GIFS\\LOCKED.GIF'"), std::string::npos) << listed;
   scan_gif_directory(state, "GIFS");
-  EXPECT_NE(scratch.read("PIXTAL.$$1").find("Couldn't open 'GIFS\\LOCKED.GIF'"), std::string::npos)
-      << scratch.read("PIXTAL.$$1");
   EXPECT_EQ(names(), (std::vector<std::string>{"OPEN    "}));
   EXPECT_FALSE(scratch.exists("PIXTAL.BAD"));
   EXPECT_EQ(state.bad_count, 0);
@@ -582,7 +586,8 @@ TEST_F(ListingTest, AnEmptyLineInsideTheFileLinesIsAFault) {
        "picture folder LIST has no closing count line"},
       // A whole listing with a line that names no file.
       {{"  640 x 480 x 256  16777216    123456   05/26/90  14:02:36", "", "1 files listed."},
-       "PIXTAL.$$1 cannot be read (the listing of pixlst is damaged)"},
+       "line 3 of pixlst's listing of picture folder LIST cannot be read (the listing is "
+       "damaged)"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> all = {
@@ -598,6 +603,82 @@ TEST_F(ListingTest, AnEmptyLineInsideTheFileLinesIsAFault) {
     }
     state.table.close_table();
   }
+}
+
+// A stand-in lister for the folders ONE, TWO and THREE: it notes each start in STARTS and prints
+// the folder's listing (a file named like the template). ONE's lister waits for TWO's to have
+// started and fails without it, so a scan of ONE can only pass when TWO's lister runs meanwhile.
+class ListerAheadTest : public ListingTest {
+ protected:
+  ListerAheadTest() {
+    namespace fs = std::filesystem;
+    for (const char* folder : {"ONE", "TWO", "THREE"}) {
+      const std::string name = std::string(folder) + ".GIF";
+      scratch.write(std::string(folder) + "\\*.gif",
+                    testing_support::crlf_lines(
+                        {"  File Template: " + std::string(folder) + "\\*.gif", kHeading,
+                         name + std::string(14 - name.size(), ' ') +
+                             "89a   640 x 480 x 256  16777216    123456   05/26/90  14:02:36",
+                         "", "1 files listed."}));
+    }
+    scratch.write(
+        "ahead-pixlst",
+        "#!/bin/sh\n"
+        "echo \"$1\" >>STARTS\n"
+        "if [ \"$1\" = 'ONE\\*.gif' ]; then\n"
+        "  i=0\n"
+        "  while ! grep -q TWO STARTS && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+        "  grep -q TWO STARTS || exit 1\n"
+        "fi\n"
+        "exec cat \"$1\"\n");
+    fs::permissions(scratch.at("ahead-pixlst"), fs::perms::owner_all);
+    state.lister_program = scratch.at("ahead-pixlst");
+  }
+  std::vector<std::string> starts() {
+    std::vector<std::string> lines;
+    std::istringstream in(scratch.read("STARTS"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+TEST_F(ListerAheadTest, TheNextFoldersListerListsWhileThisListingIsRead) {
+  const std::string two = "TWO";
+  scan_gif_directory(state, "ONE", &two);
+  scan_gif_directory(state, "TWO");
+  // Each folder listed once, the second ahead of its turn; the screen lines in the folders' order.
+  EXPECT_EQ(starts(), (std::vector<std::string>{"ONE\\*.gif", "TWO\\*.gif"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"ONE     ", "TWO     "}));
+  EXPECT_EQ(console.screen().row_text(2), at_status("Analyzing GIF directory ONE: ", "DONE"));
+  EXPECT_EQ(console.screen().row_text(3), at_status("     Adding files to database:", "DONE"));
+  EXPECT_EQ(console.screen().row_text(5), at_status("Analyzing GIF directory TWO: ", "DONE"));
+  EXPECT_EQ(console.screen().row_text(6), at_status("     Adding files to database:", "DONE"));
+  // The listing went through a pipe: no work file for it.
+  EXPECT_FALSE(scratch.exists("PIXTAL.$$1"));
+}
+
+TEST_F(ListerAheadTest, AListerStartedAheadForAnotherFolderIsLetGo) {
+  const std::string two = "TWO";
+  scan_gif_directory(state, "ONE", &two);
+  scan_gif_directory(state, "THREE");
+  EXPECT_EQ(starts(), (std::vector<std::string>{"ONE\\*.gif", "TWO\\*.gif", "THREE\\*.gif"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"ONE     ", "THREE   "}));
+}
+
+// A lister that cannot be started ahead gives no fault then, but in its own folder's turn, below
+// that folder's line.
+TEST_F(ListerAheadTest, ANextListerThatCannotStartIsAFaultInItsOwnTurn) {
+  const std::string missing = scratch.at("no-such-pixlst");
+  state.lister_program = missing;
+  EXPECT_NO_THROW(state.listers.start_ahead(missing, "TWO\\*.gif"));
+  EXPECT_EQ(console.screen().row_text(2), "");
+  try {
+    scan_gif_directory(state, "TWO");
+    ADD_FAILURE() << "no fault";
+  } catch (const Fault& f) {
+    EXPECT_EQ(std::string(f.what()), "cannot start " + missing + ": No such file or directory");
+  }
+  EXPECT_EQ(trim(console.screen().row_text(2)), "Analyzing GIF directory TWO:");
 }
 
 TEST_F(DirectoryScanTest, HostileVersionBytesHideNoPicture) {

@@ -172,7 +172,8 @@ int run_pixtal(RunState& state, std::string_view command_tail) {
     console.check_output();
     prepare_scan(state);
     for (int k = 1; k <= state.list.list_count(); ++k) {
-      scan_gif_directory(state, state.list.slot(k));
+      const bool last = k == state.list.list_count();
+      scan_gif_directory(state, state.list.slot(k), last ? nullptr : &state.list.slot(k + 1));
       console.check_output();
     }
     if (state.any_valid) {

@@ -13,6 +13,7 @@
 
 #include "common/console.h"
 #include "reporter/colour_codes.h"
+#include "reporter/folder_listers.h"
 #include "reporter/picture_table.h"
 
 struct RunSettings {
@@ -76,6 +77,7 @@ struct RunState {
   // Set for pixtal --check: the DIR files' new content goes there instead of into the DIR files,
   // and the reports are not written.
   CheckReport* check = nullptr;
+  FolderListers listers;  // the lister started ahead for the next folder
   // The clock of the report headings; tests fix it.
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 };
