@@ -7,7 +7,8 @@ resolutions, 4 to 256 colours, dated 1988 to 2005). In every folder the names DU
 ... recur (duplicate names across folders), two files are text (not a GIF), one is a 5-byte stub
 and one a 300-byte GIF (too small to load). DIR/ holds the pristine DIR files: DIR01 ... one per
 folder with ENTRIES entries each (the folder's pictures in name order, every tenth one a ZIP
-entry instead; descriptions of one to four lines, some too long for the tag to fit), and DIRBIG
+entry instead; each GIF entry with its picture's file size, as an entry is tagged only when the
+sizes agree; descriptions of one to four lines, some too long for the tag to fit), and DIRBIG
 of BIG_LINES lines over all folders. LONG/ holds LONG_FILES DIR files (L001 ...) that together
 have ten times the lines of DIR/, each well under the 32,767-line limit, over the same pictures.
 PIXTALO.CFG and LONGO.CFG list them; PIXTAL.CFG and LONG.CFG are the two first configuration
@@ -31,6 +32,9 @@ def picture_name(folder, n):
     return "DUP%05d" % n if n % 1000 == 0 else "P%02d%05d" % (folder, n)
 
 
+# The size of every file, by folder and number: a DIR entry carries its picture's size, as an
+# entry is tagged only when its size field is the picture's file size.
+file_sizes = {}
 os.makedirs("PICS", exist_ok=True)
 for f in range(1, folders + 1):
     path = "PICS/G%02d" % f
@@ -47,6 +51,7 @@ for f in range(1, folders + 1):
             bits = random.choice([1, 3, 4, 7, 7, 7])
             os.write(fd, b"GIF87a" + struct.pack("<HHBBB", w, h, 0x80 | bits, 0, 0))
             os.ftruncate(fd, 300 if n % 5000 == 17 else 600 + random.randrange(400000))
+        file_sizes[(f, n)] = os.fstat(fd).st_size
         os.close(fd)
         moment = start + random.random() * span
         os.utime(name, (moment, moment))
@@ -61,8 +66,9 @@ def text(limit):
     return out[:limit].rstrip()
 
 
-def entry_lines(name):
-    size = random.randint(1000, 999999)
+def entry_lines(name, size=None):
+    if size is None:
+        size = random.randint(1000, 999999)
     month, day, year = random.randint(1, 12), random.randint(1, 28), random.randint(88, 99)
     first = "%-12s %8d  %02d-%02d-%02d  " % (name, size, month, day, year)
     # One description in eight runs close to column 78, so its tag goes on a line of its own.
@@ -85,14 +91,14 @@ def write_dir(path, lines):
 def board_entry(folder):
     n = random.randint(1, per_folder)
     if random.random() < 0.9:
-        return picture_name(folder, n) + ".GIF"
-    return "F%02d%05d.ZIP" % (folder, n)
+        return picture_name(folder, n) + ".GIF", file_sizes[(folder, n)]
+    return "F%02d%05d.ZIP" % (folder, n), None
 
 
 def dir_of_lines(title, count, pick):
     lines = header(title)
     while len(lines) < count:
-        lines += entry_lines(pick())
+        lines += entry_lines(*pick())
         if random.random() < 0.01:
             lines += ["", "=====[ More pictures ]====="]
     return lines[:count]
@@ -106,8 +112,11 @@ for f in range(1, folders + 1):
     lines = header("Pictures of folder %d" % f)
     for n in range(1, entries + 1):
         n_in_folder = (n - 1) % per_folder + 1
-        lines += entry_lines(picture_name(f, n_in_folder) + ".GIF" if n % 10 else
-                             "F%02d%05d.ZIP" % (f, n_in_folder))
+        if n % 10:
+            lines += entry_lines(picture_name(f, n_in_folder) + ".GIF",
+                                 file_sizes[(f, n_in_folder)])
+        else:
+            lines += entry_lines("F%02d%05d.ZIP" % (f, n_in_folder))
     names.append("DIR%02d" % f)
     write_dir("DIR/" + names[-1], lines)
     total += len(lines)
