@@ -134,4 +134,14 @@ bool FaultyFileSystem::sync_folder(const HostPath& folder) {
   return inner_.sync_folder(folder);
 }
 
+bool FaultyFileSystem::make_private_folder(const HostPath& pattern, HostPath& made) {
+  if (!pass("make_private_folder", pattern.text())) return false;
+  return inner_.make_private_folder(pattern, made);
+}
+
+bool FaultyFileSystem::remove_folder(const HostPath& folder) {
+  if (!pass("remove_folder", folder.text())) return false;
+  return inner_.remove_folder(folder);
+}
+
 }  // namespace dos

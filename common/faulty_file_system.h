@@ -64,6 +64,8 @@ class FaultyFileSystem : public FileSystem {
   bool remove(const HostPath& path) override;
   bool real_path(const HostPath& path, HostPath& real) override;
   bool sync_folder(const HostPath& folder) override;
+  bool make_private_folder(const HostPath& pattern, HostPath& made) override;
+  bool remove_folder(const HostPath& folder) override;
 
  private:
   // Counts one operation; false when it is to fail (errno set).

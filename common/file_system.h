@@ -83,6 +83,10 @@ class FileSystem {
   virtual bool real_path(const HostPath& path, HostPath& real) = 0;
   // Forces the folder's names (a rename into it) to the disk.
   virtual bool sync_folder(const HostPath& folder) = 0;
+  // Makes a new folder of a unique name, only the owner's, from `pattern` ending in XXXXXX.
+  virtual bool make_private_folder(const HostPath& pattern, HostPath& made) = 0;
+  // Removes an empty folder.
+  virtual bool remove_folder(const HostPath& folder) = 0;
 };
 
 // The file system every file operation of the programs goes through: the real one unless a test

@@ -1,34 +1,34 @@
-// The private temporary folder: made with mkdtemp, emptied and removed at the end.
+// The private temporary folder: made unique and only the owner's, emptied and removed at the end,
+// all through the file system.
 #include "common/private_folder.h"
-
-#include <dirent.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/fault.h"
+#include "common/file_system.h"
 
 PrivateFolder::PrivateFolder() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base == '/' ? base : "/tmp") + "/pixtal-check-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) system_fault("cannot make a private folder", pattern);
-  path_ = name.data();
+  dos::HostPath made;
+  if (!dos::file_system().make_private_folder(dos::HostPath(pattern), made))
+    system_fault("cannot make a private folder", pattern);
+  path_ = made.text();
 }
 
 PrivateFolder::~PrivateFolder() {
   // Only the run's own files are in it, none of them a folder.
-  if (DIR* dir = opendir(path_.c_str())) {
-    std::vector<std::string> names;
-    while (dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    for (const std::string& name : names) unlink((path_ + "/" + name).c_str());
+  dos::FileSystem& files = dos::file_system();
+  const dos::HostPath folder(path_);
+  std::vector<std::string> names;
+  const int handle = files.open_folder(folder);
+  if (handle >= 0) {
+    files.read_folder(
+        handle, [&](const dos::FolderEntry& entry) { names.push_back(std::string(entry.name)); });
+    files.close(handle);
   }
-  rmdir(path_.c_str());
+  for (const std::string& name : names) files.remove(folder / name);
+  files.remove_folder(folder);
 }

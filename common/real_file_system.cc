@@ -188,6 +188,17 @@ bool RealFileSystem::sync_folder(const HostPath& folder) {
   return synced;
 }
 
+bool RealFileSystem::make_private_folder(const HostPath& pattern, HostPath& made) {
+  std::string name = pattern.text();
+  if (!mkdtemp(name.data())) return false;
+  made = HostPath(std::move(name));
+  return true;
+}
+
+bool RealFileSystem::remove_folder(const HostPath& folder) {
+  return rmdir(folder.c_str()) == 0;
+}
+
 namespace {
 RealFileSystem g_real;
 FileSystem* g_installed = &g_real;
