@@ -212,7 +212,7 @@ TEST(TranscriptTest, EmptyLineEndingTheWindowIsKeptTheCursorsRowIsNot) {
 TEST(TranscriptTest, ShowsPcBytesInTheHostCharacterSet) {
   for (auto [bytes, expected] :
        {std::pair{TranscriptBytes::utf8, std::string("\u263a\u2190\u2550\u00df\u2500 ok\n")},
-        std::pair{TranscriptBytes::ascii, std::string("??=?- ok\n")}}) {
+        std::pair{TranscriptBytes::ascii, std::string("?\?=?- ok\n")}}) {
     std::string transcript;
     auto console = Console::with_output(make_transcript_output(&transcript, bytes));
     console->print_line(std::string("\x01\x1b\xcd\xe1\xc4 ok", 8));

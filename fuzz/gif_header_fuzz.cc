@@ -44,11 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto date = static_cast<std::uint16_t>(take(data, size, 21, 2));
   const auto time = static_cast<std::uint16_t>(take(data, size, 23, 2));
   const std::string line = gif_columns(info, file_size, date, time);
+  // The version's control bytes are shown as '?', so none breaks the line.
+  char version[4];
+  std::strcpy(version, info.version);
+  for (char& c : version) {
+    if (c != 0 && (static_cast<unsigned char>(c) < 32 || c == 127)) c = '?';
+  }
   char expected[256];
   int length = std::snprintf(
       expected, sizeof expected,
       "%3s  %4u x %3u x %-3d  %8" PRId32 "  %8" PRIu64 "   %02u/%02u/%02u  %02u:%02u:%02u\r\n",
-      info.version, static_cast<unsigned>(info.width), static_cast<unsigned>(info.height),
+      version, static_cast<unsigned>(info.width), static_cast<unsigned>(info.height),
       static_cast<int>(info.colors), info.palette, file_size, (date >> 5) & 0x0Fu, date & 0x1Fu,
       (1980u + (date >> 9)) % 100, static_cast<unsigned>(time >> 11), (time >> 5) & 0x3Fu,
       (time & 0x1Fu) * 2);

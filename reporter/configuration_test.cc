@@ -259,7 +259,7 @@ TEST_F(PixtalBoard, ByteOrderMarkOfTheDirListIsSkipped) {
 }
 
 TEST_F(PixtalBoard, DirListNameWithAWildcardDoesNotExist) {
-  for (const std::string& pattern : {"DIR*", "DIR?", "*.*"}) {
+  for (const std::string pattern : {"DIR*", "DIR?", "*.*"}) {
     write_board(standard_config(), {"DIR1", pattern});
     const int bells = console.bells();
     EXPECT_EQ(run("PIXTAL.CFG"), 1) << pattern;

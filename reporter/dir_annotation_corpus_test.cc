@@ -131,7 +131,9 @@ TEST(AnnotationCorpus, RealDirFilesGetOnlyTheirTags) {
     EXPECT_EQ(check_annotation(input, output, tags), "") << name;
     // Every corpus line ends in CR LF, so a file without trailing blanks or tags stays.
     const bool has_trailing_blanks = input.find(" \r\n") != std::string::npos;
-    if (!has_trailing_blanks && name != "DIR195") EXPECT_EQ(output, input) << name;
+    if (!has_trailing_blanks && name != "DIR195") {
+      EXPECT_EQ(output, input) << name;
+    }
   }
   const std::string dir195 = board.read("DIR195");
   EXPECT_NE(dir195.find("\r\nC64RS232.GIF     1837  03-25-93" + blanks(35) + "[320x200x16]\r\n"),

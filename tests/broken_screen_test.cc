@@ -86,8 +86,9 @@ Ended run_with(const std::string& program, const std::vector<std::string>& argum
   close(err_pipe[1]);
   signal(SIGPIPE, SIG_IGN);
   if (in != Stream::closed && input_delay_ms == 0) {
-    if (!input.empty())
+    if (!input.empty()) {
       EXPECT_EQ(write(in_pipe[1], input.data(), input.size()), ssize_t(input.size()));
+    }
     close(in_pipe[1]);
     in_pipe[1] = -1;
   }
@@ -101,8 +102,9 @@ Ended run_with(const std::string& program, const std::vector<std::string>& argum
   while (open_count > 0 && std::chrono::steady_clock::now() < deadline) {
     if (!input_sent &&
         std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(input_delay_ms)) {
-      if (!input.empty())
+      if (!input.empty()) {
         EXPECT_EQ(write(in_pipe[1], input.data(), input.size()), ssize_t(input.size()));
+      }
       close(in_pipe[1]);
       input_sent = true;
     }

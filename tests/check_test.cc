@@ -105,7 +105,9 @@ Lines patched(const Lines& old_lines, const Lines& hunks) {
       result.push_back(line.substr(1));
     } else {
       EXPECT_LT(next, old_lines.size()) << line;
-      if (next < old_lines.size()) EXPECT_EQ(old_lines[next], line.substr(1));
+      if (next < old_lines.size()) {
+        EXPECT_EQ(old_lines[next], line.substr(1));
+      }
       if (line[0] == ' ') result.push_back(line.substr(1));
       ++next;
     }

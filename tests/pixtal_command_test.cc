@@ -133,7 +133,7 @@ TEST(PixtalCommand, ErrorsShowTheirTwoLinesAndExitWith1) {
 // A refused setting is found before anything is changed: the DIR file keeps its bytes and the
 // lists of the last run stay.
 TEST(PixtalCommand, SettingsAreCheckedBeforeAnythingChanges) {
-  for (const std::string& selection : {"32", "-40", "O2", ""}) {
+  for (const std::string selection : {"32", "-40", "O2", ""}) {
     ScratchDir dir;
     write_board(dir, with(3, selection));
     dir.write("PICS/PIC.GIF", gif_bytes(640, 480, 0xF7, 123456));

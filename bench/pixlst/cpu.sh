@@ -17,14 +17,14 @@ if [ ! -f "$yardstick" ]; then
 fi
 
 cmake -S "$repo" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" --target pixlst -j4 >/dev/null
+cmake --build "$BUILD" --target pixlst make_gifs -j4 >/dev/null
+BUILD=$(cd "$BUILD" && pwd)
 mkdir -p "$WORK"
 cc -O2 -o "$WORK/floor_lister" "$yardstick"
-cc -O2 -o "$WORK/make_gifs" "$here/make_gifs.c"
 gifs=$WORK/gifs
 if [ "$(find "$gifs" -maxdepth 1 -name '*.GIF' 2>/dev/null | wc -l)" -ne "$COUNT" ]; then
   rm -rf "$gifs"
-  "$WORK/make_gifs" "$gifs" "$COUNT"
+  "$BUILD/bench/make_gifs" "$gifs" "$COUNT"
 fi
 cd "$gifs"
 # Both list every file once.

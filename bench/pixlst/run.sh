@@ -11,21 +11,20 @@ WORK=${WORK:-/tmp/pixlst-bench}
 BUILD=${BUILD:-$repo/build-bench}
 
 cmake -S "$repo" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" --target pixlst -j4 >/dev/null
+cmake --build "$BUILD" --target pixlst floor make_gifs -j4 >/dev/null
+BUILD=$(cd "$BUILD" && pwd)
 pixlst=$BUILD/bin/pixlst
 mkdir -p "$WORK"
-cc -O2 -o "$WORK/floor" "$here/floor.c"
-cc -O2 -o "$WORK/make_gifs" "$here/make_gifs.c"
 
 gifs=$WORK/gifs
 if [ "$(find "$gifs" -maxdepth 1 -name '*.GIF' 2>/dev/null | wc -l)" -ne "$COUNT" ]; then
   rm -rf "$gifs"
-  "$WORK/make_gifs" "$gifs" "$COUNT"
+  "$BUILD/bench/make_gifs" "$gifs" "$COUNT"
 fi
 cd "$gifs"
 
 run_pixlst() { "$pixlst" '*.GIF' >"$WORK/pixlst.out"; }
-run_floor() { "$WORK/floor" . >"$WORK/floor.out"; }
+run_floor() { "$BUILD/bench/floor" . >"$WORK/floor.out"; }
 run_file() { printf '%s\0' *.GIF | xargs -0 file -b >"$WORK/file.out"; }
 
 # Same lines from pixlst and the floor (in their own orders), and one line per file from both.
