@@ -68,8 +68,12 @@ TEST(ResolutionTag, FoundOnTheLinesThatCarryIt) {
     const TagPlace place = find_tag(c.visible);
     EXPECT_EQ(place.kind, c.kind) << c.visible;
     EXPECT_EQ(place.tag, c.tag) << c.visible;
-    if (c.kind == Kind::appended) EXPECT_EQ(place.text_end, c.text_end) << c.visible;
-    if (c.kind == Kind::tag_line) EXPECT_EQ(place.bar_column, c.bar_column) << c.visible;
+    if (c.kind == Kind::appended) {
+      EXPECT_EQ(place.text_end, c.text_end) << c.visible;
+    }
+    if (c.kind == Kind::tag_line) {
+      EXPECT_EQ(place.bar_column, c.bar_column) << c.visible;
+    }
   }
 }
 
