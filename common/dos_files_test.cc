@@ -9,11 +9,16 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/fault.h"
+#include "common/faulty_file_system.h"
+#include "common/file_system.h"
+#include "common/real_file_system.h"
 #include "tests/support/scratch.h"
 #include "tests/support/time_zone.h"
 
@@ -273,6 +278,55 @@ TEST(FileOperations, LengthDeleteAndRenameResolveNames) {
   errno = 0;
   EXPECT_FALSE(delete_file("BOARD\\MAIN.DIR"));
   EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(OwnFile, ResolvesTheFolderAndKeepsTheExactName) {
+  ScratchDir scratch;
+  scratch.write("Work/pixtal", "#!/bin/sh\n");
+  InFolder in(scratch.path());
+  EXPECT_EQ(own_file("PIXTAL").text(), "PIXTAL");
+  EXPECT_EQ(own_file("WORK\\PIXTAL.$$1").text(), "Work/PIXTAL.$$1");
+  EXPECT_EQ(resolve("WORK\\PIXTAL").text(), "Work/pixtal");  // other names still fold
+  delete_own_file("WORK\\PIXTAL");                           // not there: nothing to do
+  EXPECT_TRUE(scratch.exists("Work/pixtal"));
+}
+
+// Installs a file system for one test and puts the real one back.
+class UsingFiles {
+ public:
+  explicit UsingFiles(FileSystem& files) : old_(use_file_system(&files)) {}
+  ~UsingFiles() { use_file_system(old_); }
+
+ private:
+  FileSystem* old_;
+};
+
+TEST(Lookup, ADiskErrorIsAFaultAndAFolderThatMayNotBeReadHidesTheName) {
+  ScratchDir scratch;
+  scratch.write("Pics/Sun.gif", "x");
+  InFolder in(scratch.path());
+  RealFileSystem real;
+  // PICS\\SUN.GIF: both exact look-ups fail (ENOENT), so both folders are read for variants: eight
+  // operations, each folder's open, read and close, and the two exact look-ups.
+  for (int n = 1; n <= 8; ++n) {
+    SCOPED_TRACE(n);
+    FaultyFileSystem eio(real);
+    eio.fail_at(n, EIO);
+    UsingFiles use(eio);
+    try {
+      EXPECT_EQ(resolve("PICS\\SUN.GIF").text(), "Pics/Sun.gif");
+      EXPECT_TRUE(eio.faulted().starts_with("close")) << eio.faulted();
+    } catch (const Fault& fault) {
+      EXPECT_FALSE(eio.faulted().starts_with("close"));
+      EXPECT_EQ(std::string(fault.what()),
+                "cannot look up PICS\\SUN.GIF: " + std::string(std::strerror(EIO)));
+    }
+  }
+  FaultyFileSystem denied(real);
+  denied.fail_at(3, EACCES);  // the read of the current folder, which holds Pics
+  UsingFiles use(denied);
+  EXPECT_EQ(resolve("PICS\\SUN.GIF").text(), "PICS/SUN.GIF");
+  EXPECT_EQ(denied.faulted(), "read_folder ");
 }
 
 }  // namespace
