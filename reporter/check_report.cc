@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "common/cp437.h"
@@ -155,7 +157,8 @@ std::string tag_changes(const std::vector<std::string>& old_lines,
 struct Entry {
   std::string base_name;
   std::string dir_name;
-  std::string file_name;  // the entry's name field
+  std::string file_name;            // the entry's name field
+  std::optional<std::string> size;  // its size field, when it has a readable one
 };
 
 }  // namespace
@@ -245,13 +248,14 @@ int CheckReport::write(const RunState& state, TextOutput& out) {
       for (const std::string& line : read_lines(trim_right(name))) {
         const std::string visible = visible_text(line);
         if (!is_gif_entry_text(visible)) continue;
-        entries.push_back({entry_base_name(visible), name, trim_right(visible.substr(0, 12))});
+        entries.push_back({entry_base_name(visible), name, trim_right(visible.substr(0, 12)),
+                           entry_size(visible)});
         listed_bases.insert(entries.back().base_name);
       }
     }
 
     std::vector<std::string> missing, hidden, unlisted;
-    std::set<std::string> seen_bases;
+    std::map<std::string, std::vector<std::uint64_t>> seen_sizes;  // by base name
     std::set<std::string> folders_done;
     for (const std::string& entry : gif_dirs_) {
       const std::string folder = trim(entry);
@@ -266,7 +270,7 @@ int CheckReport::write(const RunState& state, TextOutput& out) {
           const dos::FoundFile& found = search.found();
           seen_host_names.insert(found.host_name);
           const std::string base = dos::upper_case(found.name.substr(0, found.name.size() - 4));
-          seen_bases.insert(base);
+          seen_sizes[base].push_back(found.size);
           if (!listed_bases.count(base)) unlisted.push_back(in_folder(folder, found.name));
         } while (search.find_next());
       }
@@ -294,11 +298,22 @@ int CheckReport::write(const RunState& state, TextOutput& out) {
     }
     std::vector<std::string> off_line;
     for (const Entry& e : entries)
-      if (!seen_bases.count(e.base_name)) off_line.push_back(e.dir_name + ": " + e.file_name);
+      if (!seen_sizes.count(e.base_name)) off_line.push_back(e.dir_name + ": " + e.file_name);
+    // An entry is tagged only when its size field agrees with its picture's size.
+    std::vector<std::string> other_size;
+    for (const Entry& e : entries) {
+      const auto seen = seen_sizes.find(e.base_name);
+      if (!e.size || seen == seen_sizes.end() || seen->second.size() != 1) continue;
+      const std::string size = std::to_string(seen->second.front());
+      if (*e.size != size)
+        other_size.push_back(e.dir_name + ": " + e.file_name + " says " + *e.size +
+                             " bytes, the picture has " + size);
+    }
 
     report.section("Picture folders that do not exist or cannot be read:", missing);
     report.section("GIF files the DOS search cannot see (long or odd names):", hidden);
     report.section("DIR entries whose picture is in no folder (off-line):", off_line);
+    report.section("DIR entries whose size is not their picture's (they get no tag):", other_size);
     report.section("Pictures that no DIR file lists:", unlisted);
     report.section("Duplicates (PIXTAL.DUP would list them; neither gets a tag):",
                    read_list(state.work_name("PIXTAL.DUP")));

@@ -200,11 +200,13 @@ TEST(Check, NamesWhatASysopShouldKnow) {
                   "SAME.GIF         2000  05-26-90  In two folders",
                   "BROKEN.GIF        600  05-26-90  Not a picture",
                   "LONG.GIF         2000  05-26-90  Its file has a long name",
+                  "RESIZED.GIF      1234  05-26-90  Uploaded again",
                   tagged("STALE.GIF        2000  05-26-90  Retouched since", "[320x200x16]")}));
   board.write("PICS/PIC.GIF", gif_bytes(640, 480, 0xF7, 2000));
   board.write("PICS/SAME.GIF", gif_bytes(640, 480, 0xF7, 2000));
   board.write("PICS/UNLISTED.GIF", gif_bytes(320, 200, 0xF7, 2000));
   board.write("PICS/STALE.GIF", gif_bytes(640, 480, 0xF7, 2000));
+  board.write("PICS/RESIZED.GIF", gif_bytes(640, 480, 0xF7, 2000));
   board.write("PICS/BROKEN.GIF", std::string(600, 'x'));
   board.write("PICS/long name.gif", gif_bytes(800, 600, 0xF7, 2000));
   board.write("PICS/longname.gif", gif_bytes(800, 600, 0xF7, 2000));
@@ -212,7 +214,7 @@ TEST(Check, NamesWhatASysopShouldKnow) {
   board.write("PICS/notes.txt", "not a picture");
   board.write("MORE/same.gif", gif_bytes(1024, 768, 0xF7, 3000));
   for (const char* name : {"PICS/PIC.GIF", "PICS/SAME.GIF", "PICS/UNLISTED.GIF", "PICS/BROKEN.GIF",
-                           "PICS/STALE.GIF", "MORE/same.gif"})
+                           "PICS/STALE.GIF", "PICS/RESIZED.GIF", "MORE/same.gif"})
     set_time(board, name, 643680000);  // 05-26-1990
   const auto before = folder_snapshot(board.path());
 
@@ -224,13 +226,14 @@ TEST(Check, NamesWhatASysopShouldKnow) {
             "DIR1: 1 entry tagged, 1 retagged, 0 untagged\n"
             "--- DIR1\n"
             "+++ DIR1 after the run\n"
-            "@@ -1,6 +1,6 @@\n"
+            "@@ -1,7 +1,7 @@\n"
             "-PIC.GIF          2000  05-26-90  A picture\n"
             "+PIC.GIF          2000  05-26-90  A picture                       [640x480x256]\n"
             " OFFLINE.GIF      2000  05-26-90  Gone to tape\n"
             " SAME.GIF         2000  05-26-90  In two folders\n"
             " BROKEN.GIF        600  05-26-90  Not a picture\n"
             " LONG.GIF         2000  05-26-90  Its file has a long name\n"
+            " RESIZED.GIF      1234  05-26-90  Uploaded again\n"
             "-STALE.GIF        2000  05-26-90  Retouched since                  [320x200x16]\n"
             "+STALE.GIF        2000  05-26-90  Retouched since                 [640x480x256]\n"
             "\n"
@@ -244,6 +247,9 @@ TEST(Check, NamesWhatASysopShouldKnow) {
             "DIR entries whose picture is in no folder (off-line):\n"
             "  DIR1: OFFLINE.GIF\n"
             "  DIR1: LONG.GIF\n"
+            "\n"
+            "DIR entries whose size is not their picture's (they get no tag):\n"
+            "  DIR1: RESIZED.GIF says 1234 bytes, the picture has 2000\n"
             "\n"
             "Pictures that no DIR file lists:\n"
             "  PICS\\LONGNAME.GIF\n"
