@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -588,14 +590,17 @@ TEST(InterruptTest, RunningCountShowsItsValueAndTheCursorGoesBelowTheLowestLine)
     _exit(0);  // not reached: the signal ends the process
   }
   close(pipe_ends[1]);
+  auto deadline = std::chrono::steady_clock::now() + testing_support::kRunLimit;
   std::string written;
   char buffer[4096];
-  for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+  pollfd output{pipe_ends[0], POLLIN, 0};
+  while (poll(&output, 1, testing_support::milliseconds_left(deadline)) > 0) {
+    ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+    if (got <= 0) break;
     written.append(buffer, got);
+  }
   close(pipe_ends[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_EQ(testing_support::wait_until(child, deadline), 128 + SIGINT);
   testing_support::TerminalEmulator terminal(25, 80);
   terminal.feed(written);
   EXPECT_EQ(terminal.row_text(1).substr(69), " 40000");

@@ -133,7 +133,10 @@ class TerminalOutput : public ConsoleOutput {
   void restore(const Screen& screen) override {
     if (!started_) return;  // nothing drawn: the terminal was never touched
     draw(screen);
-    out_ += final_reset(screen);
+    out_ += final_reset(screen, lowest_line(screen));
+    // The terminal is given back: an interrupt from now on has nothing to undo on it.
+    if (sink_ == nullptr) set_interrupt_output({});
+    interrupt_bytes_.clear();
     region_top_ = 0;
     region_bottom_ = 0;
     attributes_shown_ = nullptr;
@@ -259,18 +262,19 @@ class TerminalOutput : public ConsoleOutput {
   }
   void put_glyph(std::uint8_t byte) { put_glyph(byte, out_); }
 
-  // Where the shell goes on after the program: the row below the lowest line drawn, or the model's
-  // cursor when it is lower still.
-  std::string final_reset(const Screen& screen) const {
-    int lowest = 0;
-    for (int row = drawn_rows(screen); row >= 1 && lowest == 0; --row) {
+  // The lowest row that holds a glyph, 0 for none.
+  int lowest_line(const Screen& screen) const {
+    for (int row = drawn_rows(screen); row >= 1; --row) {
       for (int column = 1; column <= Screen::kColumns; ++column) {
-        if (!blank_glyph(screen.cell(row, column).byte)) {
-          lowest = row;
-          break;
-        }
+        if (!blank_glyph(screen.cell(row, column).byte)) return row;
       }
     }
+    return 0;
+  }
+
+  // Where the shell goes on after the program: the row below the lowest line drawn (`lowest`), or
+  // the model's cursor when it is lower still.
+  std::string final_reset(const Screen& screen, int lowest) const {
     int row = lowest + 1;
     int column = 1;
     if (screen.cursor_row() >= row) {
@@ -290,22 +294,27 @@ class TerminalOutput : public ConsoleOutput {
   }
 
   // What an interrupt or a stop sends: the reset and the cursor below the screen's lines; with
-  // `pending_row`, the cursor's row first, drawn as the model has it.
+  // `pending_row`, the cursor's row first, drawn as the model has it (the lowest line is then
+  // the one of the last drawing, or that row).
   void register_interrupt_reset(const Screen& screen, bool pending_row) {
     std::string bytes;
-    if (pending_row) {
+    int lowest = lowest_drawn_;
+    if (!pending_row) {
+      lowest = lowest_drawn_ = lowest_line(screen);
+    } else {
+      if (screen.cursor_row() > lowest) lowest = screen.cursor_row();
       int row = screen.cursor_row();
       bytes += entry_->cursor_address(row, 1);
       const std::string* shown = nullptr;
       for (int column = 1; column <= Screen::kColumns; ++column) {
         const Cell& cell = screen.cell(row, column);
         const std::string& wanted = attributes_[cell.foreground & 31][cell.background & 7];
-        if (shown == nullptr || *shown != wanted) bytes += wanted;
+        if (shown != &wanted) bytes += wanted;
         shown = &wanted;
         put_glyph(cell.byte, bytes);
       }
     }
-    bytes += final_reset(screen);
+    bytes += final_reset(screen, lowest);
     if (bytes == interrupt_bytes_) return;
     interrupt_bytes_ = bytes;
     set_interrupt_output(bytes);
@@ -339,6 +348,7 @@ class TerminalOutput : public ConsoleOutput {
   int region_top_ = 0;  // the scrolling region last set; 0 when not set by us
   int region_bottom_ = 0;
   std::string interrupt_bytes_;
+  int lowest_drawn_ = 0;  // the lowest line at the last drawing
   Clock::time_point last_draw_{};
 };
 

@@ -3,17 +3,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
-#include <thread>
+
+#include "tests/support/child_process.h"
 
 namespace testing_support {
 
@@ -66,21 +65,10 @@ TerminalRun run_on_terminal(const std::string& program, const std::vector<std::s
       break;  // EIO: every slave descriptor is closed, the program has ended
     }
   }
-  int status = 0;
-  pid_t done = 0;
-  while (std::chrono::steady_clock::now() < deadline + std::chrono::seconds(1)) {
-    done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (done != pid) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    close(master);
-    return run;
-  }
+  bool timed_out = false;
+  int status = wait_until(pid, deadline + std::chrono::seconds(1), &timed_out);
   close(master);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.status = timed_out ? -1 : status;
   return run;
 }
 
