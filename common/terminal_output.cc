@@ -65,6 +65,12 @@ class TerminalOutput : public ConsoleOutput {
         attributes_[foreground][background] = attributes(*entry_, foreground, background);
       }
     }
+    // Expanded once: the screen's cells are addressed again and again.
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      for (int column = 1; column <= Screen::kColumns; ++column)
+        addresses_[row - 1][column - 1] = entry_->cursor_address(row, column);
+    }
+    full_region_ = entry_->scroll_region(1, options_.rows);
   }
 
   ~TerminalOutput() override {
@@ -110,10 +116,13 @@ class TerminalOutput : public ConsoleOutput {
     clear_pending_ = true;
   }
 
-  void cursor_moved(const Screen& screen, int) override { changed(screen); }
+  // A move changes no cell: what an interrupt would draw stays as it is.
+  void cursor_moved(const Screen& screen, int) override {
+    if (due()) draw(screen);
+  }
 
   void changed(const Screen& screen) override {
-    if (clear_pending_ || !options_.rate_limited || Clock::now() - last_draw_ >= kDrawInterval) {
+    if (due()) {
       draw(screen);
     } else if (sink_ == nullptr) {
       // Not drawn yet: an interrupt now still shows the row as it stands.
@@ -158,7 +167,7 @@ class TerminalOutput : public ConsoleOutput {
     started_ = true;
     out_ += entry_->reset_attributes();
     attributes_shown_ = nullptr;
-    out_ += entry_->scroll_region(1, options_.rows);
+    out_ += full_region_;
     region_top_ = 0;  // the terminal's own full height, perhaps more than 25 rows
     region_bottom_ = 0;
     known_cursor_ = false;
@@ -180,6 +189,11 @@ class TerminalOutput : public ConsoleOutput {
       cursor_column_ = 1;
     }
     for (auto& row : shadow_) row.fill(blank);
+  }
+
+  // A drawing is due: after a clear, without a rate limit, or once the interval has passed.
+  bool due() const {
+    return clear_pending_ || !options_.rate_limited || Clock::now() - last_draw_ >= kDrawInterval;
   }
 
   int drawn_rows(const Screen& screen) const {
@@ -233,12 +247,17 @@ class TerminalOutput : public ConsoleOutput {
     }
   }
 
+  std::string cursor_address(int row, int column) const {
+    if (row <= Screen::kRows && column <= Screen::kColumns) return addresses_[row - 1][column - 1];
+    return entry_->cursor_address(row, column);
+  }
+
   void move_cursor(int row, int column) {
     if (known_cursor_ && cursor_row_ == row && cursor_column_ == column) return;
     if (known_cursor_ && cursor_row_ == row && column == 1) {
       out_ += entry_->carriage_return();
     } else {
-      out_ += entry_->cursor_address(row, column);
+      out_ += cursor_address(row, column);
     }
     known_cursor_ = true;
     cursor_row_ = row;
@@ -282,39 +301,56 @@ class TerminalOutput : public ConsoleOutput {
       column = screen.cursor_column();
     }
     std::string out = entry_->reset_attributes();
-    out += entry_->scroll_region(1, options_.rows);
+    out += full_region_;
     if (row > options_.rows) {
-      out += entry_->cursor_address(options_.rows, 1);
+      out += cursor_address(options_.rows, 1);
       out += entry_->index();
     } else {
-      out += entry_->cursor_address(row, column);
+      out += cursor_address(row, column);
     }
     out += entry_->cursor_visible();
     return out;
   }
 
   // What an interrupt or a stop sends: the reset and the cursor below the screen's lines; with
-  // `pending_row`, the cursor's row first, drawn as the model has it (the lowest line is then
-  // the one of the last drawing, or that row).
+  // `pending_row`, first the cells of the cursor's row that differ from what the terminal shows
+  // (a running count held back by the rate limit), drawn as the model has them.
   void register_interrupt_reset(const Screen& screen, bool pending_row) {
     std::string bytes;
     int lowest = lowest_drawn_;
-    if (!pending_row) {
-      lowest = lowest_drawn_ = lowest_line(screen);
-    } else {
-      if (screen.cursor_row() > lowest) lowest = screen.cursor_row();
+    if (pending_row) {
       int row = screen.cursor_row();
-      bytes += entry_->cursor_address(row, 1);
-      const std::string* shown = nullptr;
+      int first = 0;
+      int last = 0;
       for (int column = 1; column <= Screen::kColumns; ++column) {
-        const Cell& cell = screen.cell(row, column);
-        const std::string& wanted = attributes_[cell.foreground & 31][cell.background & 7];
-        if (shown != &wanted) bytes += wanted;
-        shown = &wanted;
-        put_glyph(cell.byte, bytes);
+        if (same_look(screen.cell(row, column), shadow_[row - 1][column - 1])) continue;
+        if (first == 0) first = column;
+        last = column;
       }
+      if (first != 0) {
+        bytes += cursor_address(row, first);
+        const std::string* shown = nullptr;
+        for (int column = first; column <= last; ++column) {
+          const Cell& cell = screen.cell(row, column);
+          const std::string& wanted = attributes_[cell.foreground & 31][cell.background & 7];
+          if (shown != &wanted) bytes += wanted;
+          shown = &wanted;
+          put_glyph(cell.byte, bytes);
+        }
+        if (row > lowest) lowest = row;
+      }
+    } else {
+      lowest = lowest_drawn_ = lowest_line(screen);
     }
-    bytes += final_reset(screen, lowest);
+    // The reset depends only on the lowest line and the cursor: made again when they change.
+    if (lowest != reset_lowest_ || screen.cursor_row() != reset_row_ ||
+        screen.cursor_column() != reset_column_) {
+      reset_lowest_ = lowest;
+      reset_row_ = screen.cursor_row();
+      reset_column_ = screen.cursor_column();
+      reset_ = final_reset(screen, lowest);
+    }
+    bytes += reset_;
     if (bytes == interrupt_bytes_) return;
     interrupt_bytes_ = bytes;
     set_interrupt_output(bytes);
@@ -349,6 +385,12 @@ class TerminalOutput : public ConsoleOutput {
   int region_bottom_ = 0;
   std::string interrupt_bytes_;
   int lowest_drawn_ = 0;  // the lowest line at the last drawing
+  std::string reset_;     // final_reset() for the three below
+  int reset_lowest_ = -1;
+  int reset_row_ = 0;
+  int reset_column_ = 0;
+  std::array<std::array<std::string, Screen::kColumns>, Screen::kRows> addresses_;
+  std::string full_region_;
   Clock::time_point last_draw_{};
 };
 
