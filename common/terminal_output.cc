@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/cp437.h"
 #include "common/full_io.h"
@@ -117,17 +118,22 @@ class TerminalOutput : public ConsoleOutput {
   }
 
   // A move changes no cell: what an interrupt would draw stays as it is.
+  // A move changes no cell; it is where the next bytes are put.
   void cursor_moved(const Screen& screen, int) override {
-    if (due()) draw(screen);
+    if (due()) {
+      draw(screen);
+      return;
+    }
+    print_row_ = screen.cursor_row();
+    print_column_ = screen.cursor_column();
   }
 
   void changed(const Screen& screen) override {
     if (due()) {
       draw(screen);
-    } else if (sink_ == nullptr) {
-      // Not drawn yet: an interrupt now still shows the row as it stands.
-      register_interrupt_reset(screen, true);
+      return;
     }
+    if (sink_ == nullptr) hold_back(screen);
   }
 
   // The bell comes with what it is about on the screen.
@@ -224,7 +230,13 @@ class TerminalOutput : public ConsoleOutput {
       }
     }
     move_cursor(screen.cursor_row(), screen.cursor_column());
-    if (sink_ == nullptr) register_interrupt_reset(screen, false);
+    held_.fill({0, 0});
+    print_row_ = screen.cursor_row();
+    print_column_ = screen.cursor_column();
+    if (sink_ == nullptr) {
+      lowest_known_ = lowest_line(screen);
+      register_interrupt_reset(screen);
+    }
     last_draw_ = Clock::now();
     send();
   }
@@ -312,47 +324,54 @@ class TerminalOutput : public ConsoleOutput {
     return out;
   }
 
-  // What an interrupt or a stop sends: the reset and the cursor below the screen's lines; with
-  // `pending_row`, first the cells of the cursor's row that differ from what the terminal shows
-  // (a running count held back by the rate limit), drawn as the model has them.
-  void register_interrupt_reset(const Screen& screen, bool pending_row) {
-    std::string bytes;
-    int lowest = lowest_drawn_;
-    if (pending_row) {
-      int row = screen.cursor_row();
-      int first = 0;
-      int last = 0;
-      for (int column = 1; column <= Screen::kColumns; ++column) {
-        if (same_look(screen.cell(row, column), shadow_[row - 1][column - 1])) continue;
-        if (first == 0) first = column;
-        last = column;
+  // Bytes put since the last drawing, not drawn yet (a running count held back by the rate
+  // limit): the cells from where they were put to the cursor are kept as held back, and an
+  // interrupt from now on draws them. No row is searched: this runs for every update of a count.
+  void hold_back(const Screen& screen) {
+    int row = screen.cursor_row();
+    if (row != print_row_ || screen.cursor_column() < print_column_) {
+      draw(screen);  // the bytes went on to another row: drawn at once
+      return;
+    }
+    int first = print_column_;
+    int last =
+        screen.cursor_column() == Screen::kColumns ? Screen::kColumns : screen.cursor_column() - 1;
+    print_column_ = screen.cursor_column();
+    if (last < first) return;
+    auto& held = held_[row - 1];
+    if (held.first == 0 || first < held.first) held.first = first;
+    if (last > held.second) held.second = last;
+    if (row > lowest_known_) lowest_known_ = row;
+    register_interrupt_reset(screen);
+  }
+
+  // What an interrupt or a stop sends: the cells held back, as the model has them, then the reset
+  // and the cursor below the screen's lines.
+  void register_interrupt_reset(const Screen& screen) {
+    std::string& bytes = interrupt_bytes_;
+    bytes.clear();
+    for (int row = 1; row <= drawn_rows(screen); ++row) {
+      auto [first, last] = held_[row - 1];
+      if (first == 0) continue;
+      bytes += cursor_address(row, first);
+      const std::string* shown = nullptr;
+      for (int column = first; column <= last; ++column) {
+        const Cell& cell = screen.cell(row, column);
+        const std::string& wanted = attributes_[cell.foreground & 31][cell.background & 7];
+        if (shown != &wanted) bytes += wanted;
+        shown = &wanted;
+        put_glyph(cell.byte, bytes);
       }
-      if (first != 0) {
-        bytes += cursor_address(row, first);
-        const std::string* shown = nullptr;
-        for (int column = first; column <= last; ++column) {
-          const Cell& cell = screen.cell(row, column);
-          const std::string& wanted = attributes_[cell.foreground & 31][cell.background & 7];
-          if (shown != &wanted) bytes += wanted;
-          shown = &wanted;
-          put_glyph(cell.byte, bytes);
-        }
-        if (row > lowest) lowest = row;
-      }
-    } else {
-      lowest = lowest_drawn_ = lowest_line(screen);
     }
     // The reset depends only on the lowest line and the cursor: made again when they change.
-    if (lowest != reset_lowest_ || screen.cursor_row() != reset_row_ ||
+    if (lowest_known_ != reset_lowest_ || screen.cursor_row() != reset_row_ ||
         screen.cursor_column() != reset_column_) {
-      reset_lowest_ = lowest;
+      reset_lowest_ = lowest_known_;
       reset_row_ = screen.cursor_row();
       reset_column_ = screen.cursor_column();
-      reset_ = final_reset(screen, lowest);
+      reset_ = final_reset(screen, lowest_known_);
     }
     bytes += reset_;
-    if (bytes == interrupt_bytes_) return;
-    interrupt_bytes_ = bytes;
     set_interrupt_output(bytes);
   }
 
@@ -384,8 +403,12 @@ class TerminalOutput : public ConsoleOutput {
   int region_top_ = 0;  // the scrolling region last set; 0 when not set by us
   int region_bottom_ = 0;
   std::string interrupt_bytes_;
-  int lowest_drawn_ = 0;  // the lowest line at the last drawing
-  std::string reset_;     // final_reset() for the three below
+  int lowest_known_ = 0;  // the lowest line drawn or held back
+  // Per row, the first and last column held back (first 0: none); where the next bytes go.
+  std::array<std::pair<int, int>, Screen::kRows> held_{};
+  int print_row_ = 0;
+  int print_column_ = 0;
+  std::string reset_;  // final_reset() for the three below
   int reset_lowest_ = -1;
   int reset_row_ = 0;
   int reset_column_ = 0;
