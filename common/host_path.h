@@ -21,7 +21,7 @@ class HostPath {
 
   // The path of `name` inside this folder (inside the current folder it is just the name).
   HostPath operator/(std::string_view name) const {
-    if (text_.empty() || text_ == ".") return HostPath(std::string(name));
+    if (text_.empty() || (text_.size() == 1 && text_[0] == '.')) return HostPath(std::string(name));
     std::string joined = text_;
     if (joined.back() != '/') joined += '/';
     joined += name;

@@ -24,7 +24,8 @@ TEST(HostPath, JoinsAndSplits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.folder) + " + " + c.name);
-    HostPath joined = HostPath(c.folder) / c.name;
+    const HostPath folder{std::string(c.folder)};
+    const HostPath joined = folder / c.name;
     EXPECT_EQ(joined.text(), c.joined);
     EXPECT_EQ(joined.folder().text(), c.folder_of_joined);
     EXPECT_EQ(joined.final_part(), c.final_part);
