@@ -144,4 +144,19 @@ bool FaultyFileSystem::remove_folder(const HostPath& folder) {
   return inner_.remove_folder(folder);
 }
 
+bool FaultyFileSystem::lock(int file) {
+  if (!pass("lock", "")) return false;
+  return inner_.lock(file);
+}
+
+bool FaultyFileSystem::may_write(const HostPath& path) {
+  if (!pass("may_write", path.text())) return false;
+  return inner_.may_write(path);
+}
+
+bool FaultyFileSystem::may_give(const FileStatus& like) {
+  if (!pass("may_give", "")) return false;
+  return inner_.may_give(like);
+}
+
 }  // namespace dos

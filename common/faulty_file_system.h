@@ -66,6 +66,9 @@ class FaultyFileSystem : public FileSystem {
   bool sync_folder(const HostPath& folder) override;
   bool make_private_folder(const HostPath& pattern, HostPath& made) override;
   bool remove_folder(const HostPath& folder) override;
+  bool lock(int file) override;
+  bool may_write(const HostPath& path) override;
+  bool may_give(const FileStatus& like) override;
 
  private:
   // Counts one operation; false when it is to fail (errno set).

@@ -26,8 +26,23 @@ struct FileStatus {
   std::uint32_t permissions = 0;  // the mode bits 07777
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
-  std::uint64_t device = 0;  // with the inode, which file it is whatever its name
+  // The file's identity, and the times of its last change of content and of content or status,
+  // in nanoseconds: with the size they tell whether someone else changed the file (an upload
+  // appended).
+  std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  std::int64_t written = 0;
+  std::int64_t changed = 0;
+
+  bool same_file(const FileStatus& other) const {
+    return device == other.device && inode == other.inode;
+  }
+  bool same_content(const FileStatus& other) const {
+    return same_file(other) && size == other.size && written == other.written;
+  }
+  bool same_state(const FileStatus& other) const {
+    return same_content(other) && changed == other.changed;
+  }
 };
 
 // One name in a folder; its kind is unknown where the folder does not say.
@@ -87,6 +102,15 @@ class FileSystem {
   virtual bool make_private_folder(const HostPath& pattern, HostPath& made) = 0;
   // Removes an empty folder.
   virtual bool remove_folder(const HostPath& folder) = 0;
+  // An exclusive advisory lock on the open file or folder, taken without waiting and held until
+  // the handle is closed (or the process ends); false with EWOULDBLOCK when another holds it.
+  virtual bool lock(int file) = 0;
+  // Whether the running user may write the file (its permission bits and owner); false with
+  // errno set (EACCES, EROFS) when not.
+  virtual bool may_write(const HostPath& path) = 0;
+  // Whether a file the running user makes may be given this owner and group; false with EPERM
+  // when not.
+  virtual bool may_give(const FileStatus& like) = 0;
 };
 
 // The file system every file operation of the programs goes through: the real one unless a test

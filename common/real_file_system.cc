@@ -3,11 +3,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "common/full_io.h"
 
@@ -64,6 +66,8 @@ void describe(const struct stat& st, FileStatus& status) {
   status.group = static_cast<std::uint32_t>(st.st_gid);
   status.device = static_cast<std::uint64_t>(st.st_dev);
   status.inode = static_cast<std::uint64_t>(st.st_ino);
+  status.written = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  status.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
 }
 
 }  // namespace
@@ -152,9 +156,13 @@ bool RealFileSystem::sync(int file) {
 }
 
 bool RealFileSystem::set_permissions(int file, const FileStatus& like) {
-  // Only a privileged user may give a file away; the group may still follow within the owner's.
-  if (fchown(file, like.owner, like.group) != 0)
-    (void)fchown(file, static_cast<uid_t>(-1), like.group);
+  // The owner and group are kept whole or the call fails: a file that changed hands would lock
+  // out the board's own user.
+  struct stat st;
+  if (fstat(file, &st) != 0) return false;
+  if ((st.st_uid != like.owner || st.st_gid != like.group) &&
+      fchown(file, like.owner, like.group) != 0)
+    return false;
   return fchmod(file, like.permissions) == 0;
 }
 
@@ -197,6 +205,36 @@ bool RealFileSystem::make_private_folder(const HostPath& pattern, HostPath& made
 
 bool RealFileSystem::remove_folder(const HostPath& folder) {
   return rmdir(folder.c_str()) == 0;
+}
+
+bool RealFileSystem::lock(int file) {
+  int result;
+  do {
+    result = flock(file, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+bool RealFileSystem::may_write(const HostPath& path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool RealFileSystem::may_give(const FileStatus& like) {
+  // A privileged user may give a file to anyone; others keep their own files, and only within a
+  // group they belong to.
+  uid_t user = geteuid();
+  if (user == 0) return true;
+  errno = EPERM;
+  if (like.owner != user) return false;
+  if (like.group == getegid()) return true;
+  int count = getgroups(0, nullptr);
+  if (count < 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  count = getgroups(count, groups.data());
+  for (int i = 0; i < count; ++i)
+    if (groups[static_cast<std::size_t>(i)] == like.group) return true;
+  errno = EPERM;
+  return false;
 }
 
 namespace {

@@ -56,6 +56,8 @@ bool LineReader::open(const HostPath& path, std::string_view shown_name, bool st
   buffer_.clear();
   pos_ = 0;
   line_number_ = 0;
+  file_offset_ = 0;
+  ctrl_z_offset_.reset();
   return true;
 }
 
@@ -68,6 +70,14 @@ void LineReader::open(ByteSource& source, std::string_view shown_name) {
   buffer_.clear();
   pos_ = 0;
   line_number_ = 0;
+}
+
+bool LineReader::status(FileStatus& status) const {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  return file_system().status_of(fd_, status);
 }
 
 void LineReader::open_or_fault(const DosName& name, bool stop_at_ctrl_z) {
@@ -92,6 +102,8 @@ bool LineReader::fill() {
     system_fault("cannot read", name_);
   }
   buffer_.resize(old_size + static_cast<std::size_t>(n));
+  const std::uint64_t block_offset = file_offset_;
+  file_offset_ += static_cast<std::uint64_t>(n);
   if (n == 0) {
     eof_ = true;
     return false;
@@ -99,6 +111,7 @@ bool LineReader::fill() {
   if (stop_at_ctrl_z_) {
     std::size_t stop = buffer_.find('\x1A', old_size);
     if (stop != std::string::npos) {
+      ctrl_z_offset_ = block_offset + (stop - old_size);
       buffer_.resize(stop);
       eof_ = true;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,10 @@ class LineReader {
   bool at_end();
   // The number of the line read last, from 1.
   std::int64_t line_number() const { return line_number_; }
+  // The status of the open file (as it is now); false (errno set) when it cannot be had.
+  bool status(FileStatus& status) const;
+  // With stop_at_ctrl_z, once reading has stopped at a Ctrl-Z: its offset in the file.
+  std::optional<std::uint64_t> ctrl_z_offset() const { return ctrl_z_offset_; }
   const std::string& name() const { return name_; }
   void close();
 
@@ -53,6 +58,8 @@ class LineReader {
   std::string buffer_;
   std::size_t pos_ = 0;
   std::int64_t line_number_ = 0;
+  std::uint64_t file_offset_ = 0;  // bytes read from the file so far
+  std::optional<std::uint64_t> ctrl_z_offset_;
 };
 
 // Writes a file through a buffer. Every error (a full disk included) is a Fault naming the file.

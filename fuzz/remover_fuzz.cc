@@ -1,7 +1,7 @@
 // Fuzz target: the remover's line rules and the rebuild of one DIR file. A true resolution line at
 // column 34, written out by its conditions, is always removed; a line that is cut loses only a tag
 // and blanks at its end; the rebuilt file holds every other line byte for byte, in order, each
-// ending in CR LF, and the work file is gone.
+// ending in CR LF, then the bytes from a Ctrl-Z on as they stand, and the work file is gone.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     expected += (cut ? *cut : line) + "\r\n";
   }
+  // The bytes from a Ctrl-Z on stay as they stand.
+  if (input.find('\x1a') != std::string::npos) expected += input.substr(input.find('\x1a'));
 
   fuzz_support::write_file("DIR1", input);
   Console console;

@@ -8,6 +8,7 @@
 #include "common/fault.h"
 #include "common/fault_line.h"
 #include "common/keyboard.h"
+#include "common/run_lock.h"
 #include "remover/remover.h"
 
 int pix_off_program(std::string_view command_tail) {
@@ -23,6 +24,10 @@ int pix_off_program(std::string_view command_tail) {
           *console, [&keyboard] { return keyboard.read_key(); }, command_tail);
     } catch (const ProgramEnd& end) {
       status = end.status;
+    } catch (const Busy& busy) {
+      show_fault(*console, "pix-off", busy.what());
+      status = 1;
+      fault_shown = true;
     } catch (const std::exception& fault) {
       show_fault(*console, "pix-off", fault.what());
       status = kFaultExitStatus;

@@ -173,17 +173,20 @@ TEST(PixOff, MissingFilesAreFaults) {
     scratch.write("DIR2", sample_dir_file::original());
     RunResult result = pix_off(scratch, "yy");
     EXPECT_EQ(result.status, 255);
-    EXPECT_THAT(result.output, HasSubstr("\nRenaming DIR9 to TEMPFILE.$$$\npix-off: cannot rename "
-                                         "DIR9 to tempfile.$$$: " +
-                                         std::string(std::strerror(ENOENT)) + "\n"));
-    EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned()) << "done before the fault";
-    EXPECT_EQ(scratch.read("DIR2"), sample_dir_file::original()) << "not reached";
+    // Every name of the list is checked before any DIR file is changed.
+    EXPECT_THAT(
+        result.output,
+        HasSubstr("\nOpening configuration file: PIXTALO.CFG\n\npix-off: cannot open DIR9: " +
+                  std::string(std::strerror(ENOENT)) + "\n"));
+    EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original()) << "changed before the check";
+    EXPECT_EQ(scratch.read("DIR2"), sample_dir_file::original());
     EXPECT_FALSE(scratch.exists("tempfile.$$$"));
   }
 }
 
-// A DIR file on another file system cannot be renamed into the current directory.
-TEST(PixOff, DirFileOnAnotherFileSystemIsAFault) {
+// A DIR file on another file system is rebuilt where it is: its copy in tempfile.$$$ is a copy,
+// not the file moved.
+TEST(PixOff, DirFileOnAnotherFileSystemIsRebuiltWhereItIs) {
   ScratchDir scratch;
   std::string other = "/dev/shm/pix-off-test-" + std::to_string(getpid());
   std::filesystem::create_directories(other);
@@ -198,19 +201,14 @@ TEST(PixOff, DirFileOnAnotherFileSystemIsAFault) {
   RunResult result = pix_off(scratch, "yy");
   std::string moved = read_file(other + "/DIR1");
   std::filesystem::remove_all(other);
-  EXPECT_EQ(result.status, 255);
-  std::string name = "/DEV/SHM/PIX-OFF-TEST-" + std::to_string(getpid()) + "/DIR1";
-  EXPECT_THAT(result.output, HasSubstr("\npix-off: cannot rename /DEV/SHM/"));
-  EXPECT_THAT(squeezed(result.output),
-              testing::EndsWith(squeezed("pix-off: cannot rename " + name +
-                                         " to tempfile.$$$: " + std::strerror(EXDEV))));
-  EXPECT_EQ(moved, sample_dir_file::original());
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(moved, sample_dir_file::cleaned());
   EXPECT_FALSE(scratch.exists("tempfile.$$$"));
 }
 
-// A write that fails part way (a file-size limit stands in for a full disk): the DIR file done
-// before stays rebuilt, the work file keeps the whole previous content, and the next run refuses
-// to start until the sysop has put it back.
+// A write that fails part way (a file-size limit stands in for a full disk) while DIR2 is copied
+// into the work file: the DIR file done before stays rebuilt, DIR2 is untouched, the partial work
+// file goes, and the next run completes the board.
 TEST(PixOff, FailedWriteKeepsThePreviousContent) {
   ScratchDir scratch;
   std::string big, big_cleaned;
@@ -227,18 +225,15 @@ TEST(PixOff, FailedWriteKeepsThePreviousContent) {
       {"-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" PIXTALO.CFG", executable("pix-off")},
       scratch.path(), "yy");
   EXPECT_EQ(result.status, 255);
-  EXPECT_THAT(result.output, HasSubstr("\npix-off: cannot write DIR2: "));
   EXPECT_THAT(squeezed(result.output),
-              testing::EndsWith(
-                  squeezed("pix-off: cannot write DIR2: " + std::string(std::strerror(EFBIG)) +
-                           "; the previous content of DIR2 is in tempfile.$$$")));
+              testing::EndsWith(squeezed("Renaming DIR2 to TEMPFILE.$$$\npix-off: cannot write "
+                                         "tempfile.$$$: " +
+                                         std::string(std::strerror(EFBIG)))));
   EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned());
-  EXPECT_EQ(scratch.read("tempfile.$$$"), big);
+  EXPECT_EQ(scratch.read("DIR2"), big);
   EXPECT_EQ(scratch.read("DIR3"), sample_dir_file::original());
+  EXPECT_FALSE(scratch.exists("tempfile.$$$"));
 
-  EXPECT_EQ(pix_off(scratch, "yy").status, 1);
-  EXPECT_EQ(scratch.read("tempfile.$$$"), big);
-  std::filesystem::rename(scratch.at("tempfile.$$$"), scratch.at("DIR2"));
   EXPECT_EQ(pix_off(scratch, "yy").status, 0);
   EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned());
   EXPECT_EQ(scratch.read("DIR3"), sample_dir_file::cleaned());

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/byte_order_mark.h"
 #include "common/dos_files.h"
 #include "common/fault.h"
+#include "common/file_rewrite.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
+#include "common/run_lock.h"
 #include "common/text_files.h"
 #include "remover/count_format.h"
 #include "remover/resolution_line.h"
@@ -136,35 +139,52 @@ char ask_yes_no(Console& console, const KeySource& keys) {
   }
 }
 
-void strip_dir_file(Console& console, std::string_view dir_name) {
+namespace {
+
+// Times a DIR file is done again when it changes while it is rebuilt, before it is left alone.
+constexpr int kMostTries = 3;
+constexpr std::size_t kCopyBlock = 64 * 1024;
+
+// The DIR file, whole and as it stands, into the work file: the previous content of the DIR file
+// while its new content is made. Made by the safe rewrite, the work file is there only once it is
+// a complete copy. Gives the DIR file's status as it was read.
+dos::FileStatus copy_to_work_file(const dos::HostPath& target, std::string_view name,
+                                  const dos::HostPath& work) {
+  dos::FileSystem& fs = dos::file_system();
+  int from = fs.open(target, dos::OpenMode::read);
+  if (from < 0) system_fault("cannot open", name);
+  struct Closer {
+    int fd;
+    ~Closer() { dos::file_system().close(fd); }
+  } closer{from};
+  dos::FileStatus as_read;
+  if (!fs.status_of(from, as_read)) system_fault("cannot read", name);
+  dos::FileRewrite copy(work, kWorkFile, /*may_be_new=*/true);
+  std::string block(kCopyBlock, '\0');
+  for (;;) {
+    std::int64_t got = fs.read(from, block.data(), block.size());
+    if (got < 0) system_fault("cannot read", name);
+    if (got == 0) break;
+    copy.write(std::string_view(block.data(), static_cast<std::size_t>(got)));
+  }
+  copy.commit();
+  return as_read;
+}
+
+// One rebuild of a DIR file from its copy in the work file; false when the DIR file changed
+// meanwhile (an upload) and was left as it was.
+bool strip_dir_file_once(Console& console, const std::string& name, const dos::HostPath& target) {
   // A screen that cannot be written stops the run here, between two DIR files.
   console.check_output();
-  std::string name(dir_name);
   console.print_line("Renaming " + name + " to TEMPFILE.$$$");
-  dos::FileSystem& fs = dos::file_system();
-  // The DIR file is found once, and from then on named only by that host path: resolving the name
-  // again after the rename could reach another spelling of it (the sysop's own dir1 beside DIR1).
-  // The file is made anew under the spelling it has on the host, not the upper-cased name.
-  const dos::HostPath target = dos::resolve(name);
   const dos::HostPath work = dos::own_file(kWorkFile);
-  // The DIR file is opened and its first block read before it is moved aside, so one that cannot
-  // be read (or a folder) is a fault that leaves it where it is; the reader then goes on through
-  // the same file under its new name. A missing file is left to the rename to report.
-  dos::LineReader reader;
-  const bool opened = reader.open(target, name, true);
-  if (!opened && errno != ENOENT) system_fault("cannot open", name);
-  if (opened) reader.at_end();
-  if (!fs.rename(target, work)) {
-    system_fault("cannot rename", name + " to " + std::string(kWorkFile));
-  }
+  const dos::FileStatus as_read = copy_to_work_file(target, name, work);
+  bool kept;
   try {
-    if (!opened && !reader.open(work, kWorkFile, true)) system_fault("cannot open", kWorkFile);
-    dos::FileStatus old;
-    if (!fs.status(work, true, old)) system_fault("cannot open", kWorkFile);
-    dos::FileWriter writer;
-    writer.open(target, name);
-    // The rebuilt DIR file keeps the permissions the board gave it.
-    if (!writer.set_permissions(old)) system_fault("cannot set the permissions of", name);
+    dos::LineReader reader;
+    reader.open_or_fault(work, kWorkFile, true);
+    dos::FileRewrite rewrite(target, name, false);
+    rewrite.expect(as_read);
     console.print_line("Processing " + name + ":");
     console.new_line();
     console.new_line();
@@ -178,16 +198,17 @@ void strip_dir_file(Console& console, std::string_view dir_name) {
       bool keep = !is_resolution_line(line);
       if (keep) {
         const std::optional<std::string> cut = without_appended_tag(line);
-        writer.write_line(cut ? *cut : line);
+        rewrite.write_line(cut ? *cut : line);
         ++counters.written;
       } else {
         ++counters.removed;
       }
       show_counters(console, counter_row, counters, counters.total == 1, keep);
     }
+    // Text after a Ctrl-Z is not read as lines, but it is the callers' and stays as it is.
+    if (reader.ctrl_z_offset()) rewrite.write_rest_of_old(*reader.ctrl_z_offset());
     reader.close();
-    writer.sync();
-    writer.close();
+    kept = rewrite.commit();
     // Left behind, the work file stops the next run: the fault says whose content it holds.
     if (!dos::delete_file(work)) system_fault("cannot delete", kWorkFile);
   } catch (const Fault& fault) {
@@ -196,6 +217,37 @@ void strip_dir_file(Console& console, std::string_view dir_name) {
   }
   console.new_line();
   console.new_line();
+  return kept;
+}
+
+bool strip_checked_dir_file(Console& console, const std::string& name,
+                            const dos::HostPath& target) {
+  for (int tries = 1; !strip_dir_file_once(console, name, target); ++tries) {
+    if (tries == kMostTries) {
+      console.set_colour(14);
+      console.print_whole_line("Caution:  DIR file " + name +
+                               " kept changing while it was rebuilt (uploads); it was left as it "
+                               "was.");
+      console.set_colour(kLightGrey);
+      console.new_line();
+      return false;
+    }
+  }
+  return true;
+}
+
+// tempfile.$$$ in any spelling, or as anything at all (a link to nowhere included).
+bool work_file_exists() {
+  dos::FileStatus st;
+  return dos::file_exists(kWorkFile) ||
+         dos::file_system().status(dos::own_file(kWorkFile), false, st);
+}
+
+}  // namespace
+
+bool strip_dir_file(Console& console, std::string_view dir_name) {
+  const std::string name(dir_name);
+  return strip_checked_dir_file(console, name, dos::check_rewritable(name));
 }
 
 int remove_resolutions(Console& console, const KeySource& keys, std::string_view command_tail) {
@@ -226,7 +278,10 @@ int remove_resolutions(Console& console, const KeySource& keys, std::string_view
   }
 
   console.clear_screen();
-  if (dos::file_exists(kWorkFile)) {
+  // This run alone works on the work file and the DIR files' folders from here to its end.
+  dos::RunLock lock;
+  lock.lock_current_folder();
+  if (work_file_exists()) {
     show_work_file_exists(console);
     return 1;
   }
@@ -235,13 +290,25 @@ int remove_resolutions(Console& console, const KeySource& keys, std::string_view
   console.new_line();
   dos::LineReader config;
   config.open_or_fault(config_name, true);
+  std::vector<std::string> names;
   std::string line;
   while (config.read_line(line)) {
     std::string name = dir_file_name(line, config.line_number());
     // A blank line names no DIR file; skipping it lets the names below it be done too.
-    if (name.empty()) continue;
-    strip_dir_file(console, name);
+    if (!name.empty()) names.push_back(std::move(name));
   }
   config.close();
-  return 0;
+  // Every DIR file of the list is checked and locked before any is changed: a wrong list (the
+  // first configuration file by mistake) stops the run with nothing touched.
+  std::vector<dos::HostPath> targets;
+  for (const std::string& name : names) {
+    targets.push_back(dos::check_rewritable(name));
+    lock.lock_folder(targets.back().folder(), "DIR file " + name);
+  }
+  for (const dos::HostPath& folder : lock.folders()) dos::remove_leftover_rewrites(folder);
+  int status = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!strip_checked_dir_file(console, names[i], targets[i])) status = kFaultExitStatus;
+  }
+  return status;
 }

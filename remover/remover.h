@@ -24,8 +24,9 @@ inline constexpr std::string_view kUsageLines[] = {
 inline constexpr std::string_view kWorkFile = "tempfile.$$$";
 
 // The whole program, for the command tail that names the second configuration file. Gives the
-// exit status: 0 after an N answer or a finished run, 1 after the usage text or when the work file
-// is already there (nothing touched). A fault (a missing configuration file, a DIR file that
+// exit status: 0 after an N answer or a finished run, 1 after the usage text, when the work file
+// is already there or when another run holds the board (Busy; nothing touched), 255 when a DIR
+// file kept changing and was left as it was. A fault (a missing configuration file, a DIR file that
 // cannot be moved aside, a full disk) is a Fault; DIR files done before it stay rebuilt.
 int remove_resolutions(Console& console, const KeySource& keys, std::string_view command_tail);
 
@@ -34,6 +35,9 @@ int remove_resolutions(Console& console, const KeySource& keys, std::string_view
 char ask_yes_no(Console& console, const KeySource& keys);
 
 // Rebuilds one DIR file without its resolution lines and tags, showing the counters: the file is
-// renamed to the work file, written anew line by line, flushed to disk, and the work file deleted.
-// A fault after the rename leaves the whole previous content in the work file and says so.
-void strip_dir_file(Console& console, std::string_view dir_name);
+// copied whole into the work file, its new content made from that copy and put in its place by
+// the safe rewrite (the DIR file is always its old or its new content, a link stays a link), and
+// the work file deleted. A fault while the work file exists says that it holds the previous
+// content. A DIR file that changes meanwhile (an upload) is done again from its new content;
+// false when it kept changing and was left as it was.
+bool strip_dir_file(Console& console, std::string_view dir_name);

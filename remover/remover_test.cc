@@ -200,15 +200,17 @@ TEST_F(Remover, CounterBlockFollowsAScrolledScreen) {
 }
 
 TEST_F(Remover, DirFileEdgeCases) {
-  // Blank lines name no file; Ctrl-Z ends a DIR file; a last line without its line end gets one;
-  // an empty DIR file shows no counters.
+  // Blank lines name no file; Ctrl-Z ends the lines of a DIR file and the bytes from it on stay
+  // as they stand; a last line without its line end gets one; an empty DIR file shows no
+  // counters.
   scratch.write("PIXTALO.CFG", "\r\nDIR1\r\n   \r\nEMPTY\r\nDIR3\r\n\r\n");
   scratch.write("DIR1", "KEEP.GIF  1  \r\n" + std::string(31, ' ') + "| [1x1x2]\r\nlast  \x1a" +
                             std::string(31, ' ') + "| [1x1x2]\r\nafter\r\n");
   scratch.write("EMPTY", "");
   scratch.write("DIR3", "one\ntwo\r\nthree");
   ASSERT_EQ(run("PIXTALO.CFG", "yy"), 0);
-  EXPECT_EQ(scratch.read("DIR1"), "KEEP.GIF  1  \r\nlast  \r\n");
+  EXPECT_EQ(scratch.read("DIR1"),
+            "KEEP.GIF  1  \r\nlast  \r\n\x1a" + std::string(31, ' ') + "| [1x1x2]\r\nafter\r\n");
   EXPECT_EQ(scratch.read("EMPTY"), "");
   EXPECT_EQ(scratch.read("DIR3"), "one\r\ntwo\r\nthree\r\n");
   EXPECT_FALSE(scratch.exists("tempfile.$$$"));
@@ -251,7 +253,7 @@ TEST_F(Remover, MissingConfigurationFileIsAFault) {
   }
 }
 
-TEST_F(Remover, MissingDirFileIsAFaultAfterTheFilesBeforeIt) {
+TEST_F(Remover, MissingDirFileIsAFaultBeforeAnyFileIsChanged) {
   scratch.write("PIXTALO.CFG", "DIR1\r\ndir9\r\nDIR3\r\n");
   scratch.write("DIR1", sample_dir_file::original());
   scratch.write("DIR3", sample_dir_file::original());
@@ -259,20 +261,19 @@ TEST_F(Remover, MissingDirFileIsAFaultAfterTheFilesBeforeIt) {
     run("PIXTALO.CFG", "yy");
     FAIL() << "no fault";
   } catch (const Fault& fault) {
-    EXPECT_EQ(std::string(fault.what()),
-              "cannot rename DIR9 to tempfile.$$$: " + std::string(std::strerror(ENOENT)));
+    EXPECT_EQ(std::string(fault.what()), "cannot open DIR9: " + std::string(std::strerror(ENOENT)));
   }
-  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned());
+  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original());
   EXPECT_EQ(scratch.read("DIR3"), sample_dir_file::original());
   EXPECT_FALSE(scratch.exists("tempfile.$$$"));
-  EXPECT_EQ(screen().row_text(9), "Renaming DIR9 to TEMPFILE.$$$");
+  EXPECT_EQ(screen().row_text(3), "") << "no DIR file started";
 }
 
 }  // namespace
 
-// A DIR file is read before it is moved aside: a folder named as a DIR file (or a file that cannot
-// be read) is a fault that leaves it, and every file after it, where it is.
-TEST_F(Remover, DirFileThatCannotBeReadIsAFaultBeforeItIsMoved) {
+// Every DIR file is checked before any is changed: a folder named as a DIR file is a fault that
+// leaves every file where it is.
+TEST_F(Remover, DirFileThatIsAFolderIsAFaultBeforeAnyFileIsChanged) {
   scratch.write("PIXTALO.CFG", "DIR1\r\nDIR2\r\nDIR3\r\n");
   scratch.write("DIR1", sample_dir_file::original());
   scratch.make_dir("DIR2");
@@ -282,9 +283,9 @@ TEST_F(Remover, DirFileThatCannotBeReadIsAFaultBeforeItIsMoved) {
     run("PIXTALO.CFG", "yy");
     FAIL() << "no fault";
   } catch (const Fault& fault) {
-    EXPECT_EQ(std::string(fault.what()), "cannot read DIR2: " + std::string(std::strerror(EISDIR)));
+    EXPECT_EQ(std::string(fault.what()), "cannot rewrite DIR2: not an ordinary file");
   }
-  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned());
+  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original());
   EXPECT_EQ(scratch.read("DIR2/INSIDE"), "kept");
   EXPECT_EQ(scratch.read("DIR3"), sample_dir_file::original());
   EXPECT_FALSE(scratch.exists("tempfile.$$$"));

@@ -213,7 +213,11 @@ class RewriteOutput : public DirFileOutput {
   dos::FileRewrite& rewrite_;
 };
 
-void annotate_dir_file(RunState& state, const std::string& name) {
+// Times a DIR file is done again when it changes while it is rewritten, before it is left alone.
+constexpr int kMostTries = 3;
+
+// One rewrite of a DIR file; false when it changed meanwhile (an upload) and was left as it was.
+bool annotate_dir_file_once(RunState& state, const std::string& name) {
   Console& console = state.console;
   console.new_line();
   console.print("Processing DIR file " + name + ":");
@@ -222,13 +226,15 @@ void annotate_dir_file(RunState& state, const std::string& name) {
   const std::string file_name = file_name_of(name);
   dos::LineReader dir_file;
   dir_file.open_or_fault(file_name, /*stop_at_ctrl_z=*/true);
+  dos::FileStatus as_read;
+  if (!dir_file.status(as_read)) system_fault("cannot read", file_name);
   const auto length = dos::file_length(file_name);
   if (!length) system_fault("cannot find the length of", file_name);
   if (*length <= kLongestEmptyDirFile && !holds_gif_entry(file_name)) {
     dir_file.close();
     console.new_line();
     console.print_line("   DIR file " + name + " was empty.  No resolutions to add there.");
-    return;
+    return true;
   }
   copy_to_work_file(dir_file, state.work_name(kDirWorkFileName));
   console.print_line("DONE");
@@ -238,19 +244,45 @@ void annotate_dir_file(RunState& state, const std::string& name) {
   const std::string work_name = state.work_name(kDirWorkFileName);
   DirWorkFile work_file(work_name);
   work_file.open();
+  bool kept = true;
   if (state.check) {
     // A check keeps the new content instead of writing it.
     Annotator(state, work_file, state.check->new_content(name, file_name)).run();
     work_file.close();
   } else {
     dos::FileRewrite rewrite(file_name);
+    rewrite.expect(as_read);
     RewriteOutput output(rewrite);
     Annotator(state, work_file, output).run();
+    // Text after a Ctrl-Z is not read as lines, but it is the callers' and stays as it is.
+    if (dir_file.ctrl_z_offset()) rewrite.write_rest_of_old(*dir_file.ctrl_z_offset());
     work_file.close();
-    rewrite.commit();
+    kept = rewrite.commit();
   }
   if (!dos::delete_file(dos::own_file(work_name))) system_fault("cannot delete", kDirWorkFileName);
+  if (!kept) {
+    console.new_line();
+    return false;
+  }
   show_done(console, "DONE      ");
+  return true;
+}
+
+// A DIR file that changes while it is rewritten is done again from its new content; one that
+// keeps changing is left as it is, with a caution.
+void annotate_dir_file(RunState& state, const std::string& name) {
+  for (int tries = 1; !annotate_dir_file_once(state, name); ++tries) {
+    if (tries == kMostTries) {
+      Console& console = state.console;
+      console.set_colour(14);
+      console.print_whole_line("Caution:  DIR file " + name +
+                               " kept changing while it was rewritten (uploads); it was left as "
+                               "it was, without new tags.");
+      console.set_colour(3);
+      ++state.dir_files_left;
+      return;
+    }
+  }
 }
 
 }  // namespace

@@ -214,6 +214,11 @@ struct TaggedPicture {
 // up with exactly one, its picture's. Returns the first violation, or an empty text.
 inline std::string check_annotation(std::string_view input, std::string_view output,
                                     const std::map<std::string, TaggedPicture>& pictures) {
+  // The bytes from a Ctrl-Z on stay as they stand, after the lines.
+  if (std::size_t stop = input.find('\x1a'); stop != std::string_view::npos) {
+    if (!output.ends_with(input.substr(stop))) return "the text from the Ctrl-Z on is not kept";
+    output.remove_suffix(input.size() - stop);
+  }
   for (std::size_t k = 0; k < output.size(); ++k) {
     if (output[k] == '\n' && (k == 0 || output[k - 1] != '\r')) return "a line end without CR";
   }

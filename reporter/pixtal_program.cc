@@ -8,6 +8,7 @@
 #include "common/console.h"
 #include "common/fault.h"
 #include "common/fault_line.h"
+#include "common/run_lock.h"
 #include "common/run_program.h"
 #include "reporter/run_sequence.h"
 
@@ -36,6 +37,10 @@ int pixtal_program(std::string_view command_tail) {
   bool fault_shown = false;
   try {
     status = run_pixtal(state, command_tail);
+  } catch (const Busy& busy) {
+    show_fault(*console, "pixtal", busy.what());
+    fault_shown = true;
+    status = 1;
   } catch (const std::exception& e) {
     show_fault(*console, "pixtal", e.what());
     fault_shown = true;

@@ -7,6 +7,7 @@
 #include "common/dos_files.h"
 #include "common/dos_names.h"
 #include "common/fault.h"
+#include "common/file_rewrite.h"
 #include "common/file_system.h"
 #include "reporter/check_report.h"
 #include "reporter/configuration.h"
@@ -84,6 +85,15 @@ void move_if_present(const RunState& state, std::string_view from, std::string_v
                                  dos::own_file(state.work_name(to))) &&
       errno != ENOENT)
     system_fault("cannot rename", std::string(from) + " to " + std::string(to));
+}
+
+// Before anything is changed: every DIR file may be rewritten by this user, and this run alone
+// works on the folders of the work files and of the DIR files. A temporary file of a rewrite that
+// a killed run left in one of them goes.
+void lock_board(RunState& state) {
+  for (const std::string& name : read_dir_names(state.settings.dir_list_name))
+    state.lock.lock_folder(dos::check_rewritable(name).folder(), "DIR file " + name);
+  for (const dos::HostPath& folder : state.lock.folders()) dos::remove_leftover_rewrites(folder);
 }
 
 void prepare_scan(RunState& state) {
@@ -167,9 +177,12 @@ int run_pixtal(RunState& state, std::string_view command_tail) {
     draw_start_up_screen(state.console);
     console.check_output();
     check_command_line(state, command_tail);
+    // A check changes nothing of the board and works in a folder of its own: it holds no lock.
+    if (!state.check) state.lock.lock_current_folder();
     read_configuration(state);
     if (state.check) state.check->configuration_read(state);
     console.check_output();
+    if (!state.check) lock_board(state);
     prepare_scan(state);
     for (int k = 1; k <= state.list.list_count(); ++k) {
       const bool last = k == state.list.list_count();
@@ -190,12 +203,13 @@ int run_pixtal(RunState& state, std::string_view command_tail) {
     if (!state.missing_folders.empty()) {
       keep_last_lists(state);
       show_missing_folders(state);
-      finish_run(state, kMissingFolderStatus);
+      finish_run(state, state.dir_files_left ? kFaultExitStatus : kMissingFolderStatus);
     }
     write_reports(state);
     if (state.settings.report_selection == 0) state.console.new_line();
     show_closing_cautions(state);
-    finish_run(state, 0);
+    // A DIR file left without its tags: the run did not do all it was asked.
+    finish_run(state, state.dir_files_left ? kFaultExitStatus : 0);
   } catch (const ProgramEnd& end) {
     return end.status;
   }
@@ -215,7 +229,8 @@ void fatal_error(RunState& state, std::string_view first, std::string_view secon
 
 void finish_run(RunState& state, int status) {
   if (state.table.is_open()) state.table.close_table();
-  delete_work_files(state);
+  // Work files in a folder this run does not hold may be another run's; a check's are its own.
+  if (state.check || state.lock.holds_current_folder()) delete_work_files(state);
   Console& console = state.console;
   console.set_window(1, Screen::kRows);
   console.set_colour(11);

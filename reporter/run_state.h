@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/run_lock.h"
 #include "reporter/colour_codes.h"
 #include "reporter/folder_listers.h"
 #include "reporter/picture_table.h"
@@ -78,6 +79,10 @@ struct RunState {
   // and the reports are not written.
   CheckReport* check = nullptr;
   FolderListers listers;  // the lister started ahead for the next folder
+  // The locks over the work files and the DIR files' folders, held to the end of the run.
+  dos::RunLock lock;
+  // DIR files left as they were because they kept changing while they were rewritten.
+  int dir_files_left = 0;
   // The clock of the report headings; tests fix it.
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 };

@@ -237,9 +237,9 @@ TEST(FaultLine, IsWrittenWholeInTheTranscript) {
   Ended pix_off = run_with(executable("pix-off"), {"PIXTALO.CFG"}, board.path(), Stream::pipe,
                            Stream::pipe, "yy");
   EXPECT_EQ(pix_off.status, 255);
-  EXPECT_NE(pix_off.output.find("\npix-off: cannot rename " + long_name +
-                                " to tempfile.$$$: No such file or directory\n"),
-            std::string::npos)
+  EXPECT_NE(
+      pix_off.output.find("\npix-off: cannot open " + long_name + ": No such file or directory\n"),
+      std::string::npos)
       << pix_off.output;
 }
 

@@ -1,7 +1,7 @@
 // pixtal and pix-off over a file system that fails or stops dead at any one file operation: for
 // every operation of a whole run over a small board, a stop (as a kill would) and a failure with
 // ENOSPC, EIO or EACCES. After each, every DIR file is its old or its new content byte for byte
-// (pix-off: or its whole previous content is in tempfile.$$$ and the next pix-off refuses), a
+// (pix-off: a tempfile.$$$ left is a whole previous content and the next pix-off refuses), a
 // failure is one fault line naming the file and the cause with exit status 255, and the next
 // normal run leaves exactly the files of an uninterrupted run.
 #include <fcntl.h>
@@ -279,9 +279,9 @@ TEST_F(EveryOperation, PixtalFailingAnyOperationIsOneFaultLineAndLosesNothing) {
   report();
 }
 
-// pix-off stopped or failed: the DIR file being rebuilt may be missing or partial, but then its
-// whole previous content is in tempfile.$$$, the next pix-off refuses and touches nothing, and
-// once the sysop has put it back a normal run completes the board.
+// pix-off stopped or failed: every DIR file is its old or its new content; a tempfile.$$$ left
+// is a DIR file's whole previous content, the next pix-off refuses and touches nothing, and once
+// the sysop has put it back a normal run completes the board.
 class PixOffEveryOperation : public EveryOperation {
  protected:
   void expect_recoverable(const ScratchDir& dir) {
@@ -296,14 +296,7 @@ class PixOffEveryOperation : public EveryOperation {
     for (const std::string& name : kPixOffBoard.dir_files)
       if (saved == old_[name]) moved = name;
     ASSERT_NE(moved, "") << "tempfile.$$$ is no DIR file's previous content";
-    for (const std::string& name : kPixOffBoard.dir_files) {
-      std::string now = dir.exists(name) ? dir.read(name) : "(missing)";
-      if (name == moved) {
-        EXPECT_TRUE(now == "(missing)" || new_[name].starts_with(now)) << name;
-      } else {
-        EXPECT_TRUE(now == old_[name] || now == new_[name]) << name << " is neither old nor new";
-      }
-    }
+    expect_old_or_new(kPixOffBoard, dir);
     Snapshot before = snapshot(dir.path());
     FaultyRun refused = run_faulty(pix_off, dir.path(), "yy", {});
     EXPECT_EQ(refused.status, 1) << refused.output;

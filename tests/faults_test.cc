@@ -173,7 +173,7 @@ std::vector<std::string> temporary_files(const std::string& folder) {
 }
 
 bool is_rewrite_temporary(const std::string& name) {
-  return name.starts_with(".DIR") && name.ends_with(".rewrite");
+  return name.starts_with(".DIR") && name.ends_with(".pixtal-new");
 }
 
 // The longest of three uninterrupted runs, and the DIR files one leaves.
@@ -268,7 +268,7 @@ TEST(PixtalKill, EveryDirFileIsOldOrNewAndTheNextRunCompletesTheBoard) {
                   std::chrono::duration_cast<std::chrono::milliseconds>(reference.time).count()));
 }
 
-TEST(PixOffKill, EveryDirFileIsOldNewOrInTheWorkFileAndTheNextRunWaitsForIt) {
+TEST(PixOffKill, EveryDirFileIsOldOrNewAndAWorkFileLeftMakesTheNextRunWait) {
   std::vector<std::string> original;
   for (std::size_t k = 1; k <= kDirFiles; ++k) original.push_back(dir_file(int(k), 12000, true));
   auto prepare = [&](const std::string& folder) {
@@ -292,8 +292,8 @@ TEST(PixOffKill, EveryDirFileIsOldNewOrInTheWorkFileAndTheNextRunWaitsForIt) {
 
     std::vector<std::string> now = read_dir_files(dir.path(), kDirFiles);
     const bool work_file = dir.exists("tempfile.$$$");
-    // With the work file there, it is one DIR file's whole previous content, and that file is
-    // missing or holds a start of its new content (all of it once the copy is done).
+    // Every DIR file is old or new; with the work file there, it is one DIR file's whole previous
+    // content.
     const std::string saved = work_file ? dir.read("tempfile.$$$") : std::string();
     std::size_t moved = kDirFiles;
     for (std::size_t f = 0; work_file && f < kDirFiles; ++f)
@@ -302,13 +302,8 @@ TEST(PixOffKill, EveryDirFileIsOldNewOrInTheWorkFileAndTheNextRunWaitsForIt) {
       ASSERT_LT(moved, kDirFiles) << "the work file is no DIR file's previous content";
     }
     for (std::size_t f = 0; f < kDirFiles; ++f) {
-      if (f == moved) {
-        ASSERT_TRUE(now[f] == "(missing)" || reference.dir_files[f].starts_with(now[f]))
-            << dir_name(int(f + 1)) << " is not a start of its new content";
-      } else {
-        ASSERT_TRUE(now[f] == original[f] || now[f] == reference.dir_files[f])
-            << dir_name(int(f + 1)) << " is neither old nor new";
-      }
+      ASSERT_TRUE(now[f] == original[f] || now[f] == reference.dir_files[f])
+          << dir_name(int(f + 1)) << " is neither old nor new";
     }
     if (!work_file) {
       ++all_old_or_new;
@@ -448,7 +443,7 @@ TEST_F(FullDisk, PixtalStopsWithTheCauseAndNoDirFileLosesAByte) {
   for (const std::string& cause : causes) std::printf("  %s\n", cause.c_str());
 }
 
-TEST_F(FullDisk, PixOffStopsWithTheCauseAndTheWorkFileKeepsThePreviousContent) {
+TEST_F(FullDisk, PixOffStopsWithTheCauseAndNoDirFileLosesAByte) {
   const std::vector<std::string> original = {dir_file(1, 3000, true), dir_file(2, 3000, true)};
   write_board(scratch_.path(), original);
   ASSERT_EQ(pix_off(scratch_.path()).status, 0);
@@ -466,16 +461,18 @@ TEST_F(FullDisk, PixOffStopsWithTheCauseAndTheWorkFileKeepsThePreviousContent) {
       ++stopped;
       EXPECT_EQ(fault_lines(result.output, "pix-off").size(), 1u) << result.output;
       EXPECT_TRUE(names_no_space(result)) << result.output;
-      ASSERT_TRUE(fs::exists(disk_ + "/tempfile.$$$"));
-      const std::string saved = read_file(disk_ + "/tempfile.$$$");
-      const std::size_t moved = saved == original[0] ? 0 : 1;
-      EXPECT_EQ(saved, original[moved]) << "the work file is not a whole previous content";
-      EXPECT_NE(
-          squeezed(result.output)
-              .find("the previous content of " + dir_name(int(moved + 1)) + " is in tempfile.$$$"),
-          std::string::npos);
-      for (std::size_t f = 0; f < moved; ++f) EXPECT_EQ(now[f], cleaned[f]);
-      for (std::size_t f = moved + 1; f < 2; ++f) EXPECT_EQ(now[f], original[f]);
+      for (std::size_t f = 0; f < 2; ++f)
+        EXPECT_TRUE(now[f] == original[f] || now[f] == cleaned[f]) << dir_name(int(f + 1));
+      if (fs::exists(disk_ + "/tempfile.$$$")) {
+        // Left only once it is a whole copy, and then the fault says so.
+        const std::string saved = read_file(disk_ + "/tempfile.$$$");
+        const std::size_t moved = saved == original[0] ? 0 : 1;
+        EXPECT_EQ(saved, original[moved]) << "the work file is not a whole previous content";
+        EXPECT_NE(squeezed(result.output)
+                      .find("the previous content of " + dir_name(int(moved + 1)) +
+                            " is in tempfile.$$$"),
+                  std::string::npos);
+      }
     } else {
       ++completed;
       EXPECT_EQ(result.status, 0) << result.output;
@@ -536,13 +533,13 @@ const BadInput kBadInputs[] = {
        fs::remove(f + "/DIR2");
        fs::create_directories(f + "/DIR2");
      },
-     "pix-off", 255, "cannot read DIR2: Is a directory", false},
+     "pix-off", 255, "cannot rewrite DIR2: not an ordinary file", true},
     {"a configuration file of binary garbage",
      [](const std::string& f) { write_file(f + "/PIXTAL.CFG", garbage(3000)); }, "pixtal", 1,
      "ERROR: PIXTAL.CFG, line 1, references the second configuration file", true},
     {"a second configuration file of binary garbage, for pix-off",
      [](const std::string& f) { write_file(f + "/PIXTALO.CFG", garbage(3000)); }, "pix-off", 255,
-     "cannot rename", true},
+     "cannot open", true},
     {"100 folders", [](const std::string& f) { add_folders(f, 100); }, "pixtal", 0,
      "Analyzing GIF directory MORE100:", false},
     {"101 folders", [](const std::string& f) { add_folders(f, 101); }, "pixtal", 0,
@@ -603,7 +600,7 @@ TEST(BadInputs, GiveTheirMessageOrOneFaultLineAndLoseNothing) {
 }
 
 // As root every file opens, so these run the programs as nobody (through setpriv) on a board
-// that nobody may change, with one DIR file or picture folder closed to everyone.
+// that belongs to nobody, with one DIR file or picture folder closed or belonging to another.
 class AsNobody : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -614,6 +611,9 @@ class AsNobody : public ::testing::Test {
       fs::permissions(entry.path(), fs::perms::all);
     if (geteuid() != 0) GTEST_SKIP() << "running as nobody needs root rights";
     if (!fs::exists(kSetpriv)) GTEST_SKIP() << "no " << kSetpriv << " to run as nobody";
+    give_to(dir.path(), kNobody);
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+      give_to(entry.path().string(), kNobody);
     fs::permissions(dir.at("DIR2"), fs::perms::none);
     if (as_nobody("/bin/cat", "DIR2").status == 0)
       GTEST_SKIP() << "nobody can read a file without rights here";
@@ -628,28 +628,75 @@ class AsNobody : public ::testing::Test {
   }
   // pixtal as nobody on a board whose folder LOCKED nobody can read: No access!, exit status 2.
   void expect_no_access();
+  static void give_to(const std::string& path, uid_t owner) {
+    ASSERT_EQ(lchown(path.c_str(), owner, owner), 0) << path << ": " << std::strerror(errno);
+  }
   static constexpr const char* kSetpriv = "/usr/bin/setpriv";
+  static constexpr uid_t kNobody = 65534;
   testing_support::ScratchDir dir;
 };
 
+// A DIR file the running user may not write is a fault that names it before anything changes.
 TEST_F(AsNobody, UnreadableDirFileIsOneFaultLineAndNothingIsLost) {
   const std::vector<std::string> before = small_dir_files();
   RunResult result = as_nobody(executable("pixtal"), "PIXTAL.CFG");
-  expect_one_fault(result, "pixtal", "cannot open DIR2: " + std::string(std::strerror(EACCES)));
+  expect_one_fault(result, "pixtal", "cannot rewrite DIR2: " + std::string(std::strerror(EACCES)));
   fs::permissions(dir.at("DIR2"), fs::perms::owner_read, fs::perm_options::add);
-  EXPECT_NE(dir.read("DIR1"), before[0]) << "DIR1, before the fault, is done";
+  EXPECT_EQ(dir.read("DIR1"), before[0]) << "DIR1 changed before the fault";
   EXPECT_EQ(dir.read("DIR2"), before[1]);
   EXPECT_EQ(dir.read("DIR3"), before[2]);
+  EXPECT_FALSE(dir.exists("PIXTAL")) << "reports written before the fault";
 }
 
 TEST_F(AsNobody, PixOffLeavesAnUnreadableDirFileWhereItIs) {
   const std::vector<std::string> before = small_dir_files();
   RunResult result = as_nobody(executable("pix-off"), "PIXTALO.CFG", "yy");
-  expect_one_fault(result, "pix-off", "cannot open DIR2: " + std::string(std::strerror(EACCES)));
+  expect_one_fault(result, "pix-off", "cannot rewrite DIR2: " + std::string(std::strerror(EACCES)));
   EXPECT_FALSE(dir.exists("tempfile.$$$"));
   fs::permissions(dir.at("DIR2"), fs::perms::owner_read, fs::perm_options::add);
+  EXPECT_EQ(dir.read("DIR1"), before[0]);
   EXPECT_EQ(dir.read("DIR2"), before[1]);
   EXPECT_EQ(dir.read("DIR3"), before[2]);
+}
+
+// The rename of a rewrite needs only a writable folder: a DIR file the user may not write, or
+// whose owner and group a new file cannot be given, is refused by both programs, named, before
+// any file changes; it keeps its owner, so the board can still append uploads.
+TEST_F(AsNobody, DirFilesOfAnotherOwnerOrReadOnlyAreRefusedBeforeAnythingChanges) {
+  struct Case {
+    const char* what;
+    uid_t owner;
+    fs::perms mode;
+    std::string message;
+  };
+  const std::string denied = "cannot rewrite DIR2: " + std::string(std::strerror(EACCES));
+  const Case cases[] = {
+      {"the board's user, mode 644", 0, fs::perms(0644), denied},
+      {"nobody's own, mode 444", kNobody, fs::perms(0444), denied},
+      {"the board's user, mode 666", 0, fs::perms(0666),
+       "cannot rewrite DIR2: its owner and group (user 0, group 0) cannot be kept: " +
+           std::string(std::strerror(EPERM))},
+  };
+  fs::permissions(dir.at("DIR2"), fs::perms(0644));
+  const std::vector<std::string> before = small_dir_files();
+  for (const Case& c : cases) {
+    for (const char* program : {"pixtal", "pix-off"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + program);
+      give_to(dir.at("DIR2"), c.owner);
+      fs::permissions(dir.at("DIR2"), c.mode);
+      RunResult result = program == std::string("pixtal")
+                             ? as_nobody(executable("pixtal"), "PIXTAL.CFG")
+                             : as_nobody(executable("pix-off"), "PIXTALO.CFG", "yy");
+      expect_one_fault(result, program, c.message);
+      for (int k = 1; k <= 3; ++k) EXPECT_EQ(dir.read(dir_name(k)), before[k - 1]) << k;
+      struct stat st;
+      ASSERT_EQ(stat(dir.at("DIR2").c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, c.owner);
+      EXPECT_EQ(st.st_mode & 07777, static_cast<unsigned>(c.mode));
+      EXPECT_FALSE(dir.exists("tempfile.$$$"));
+      EXPECT_FALSE(dir.exists("PIXTAL"));
+    }
+  }
 }
 
 // A picture folder nobody may read is, to the lister, a folder without matching files.
