@@ -7,6 +7,7 @@ namespace dos {
 
 bool FaultyFileSystem::pass(std::string_view what, std::string_view path) {
   ++count_;
+  if (watch_) watch_(count_, std::string(what) + " " + std::string(path));
   if (count_ == stop_at_ && stop_) {
     faulted_ = std::string(what) + " " + std::string(path);
     stop_();

@@ -31,6 +31,12 @@ class FaultyFileSystem : public FileSystem {
     stop_at_ = n;
     stop_ = std::move(stop);
   }
+  // `watch` is called before every operation with its number and "<primitive> <path>", and the
+  // operation then goes ahead: a test makes another process's change there (an upload appended to
+  // a DIR file) at an exact point of the run. It must not use the file system itself.
+  void watch(std::function<void(std::int64_t n, const std::string& operation)> watch) {
+    watch_ = std::move(watch);
+  }
   // The number of operations so far.
   std::int64_t operations() const { return count_; }
   // The operation that failed or stopped, as "<primitive> <path>", once it has happened.
@@ -82,6 +88,7 @@ class FaultyFileSystem : public FileSystem {
   int error_ = 0;
   std::int64_t stop_at_ = 0;
   std::function<void()> stop_;
+  std::function<void(std::int64_t, const std::string&)> watch_;
   std::string faulted_;
   std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> unsynced_;
 };

@@ -3,17 +3,19 @@
 // every line ends in CR LF.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "common/text_files.h"
+#include "common/file_rewrite.h"
 
 class ReportPair {
  public:
-  // Creates both files (emptying them when they exist).
+  // Starts both files anew; the files of the last run stay as they were until close() puts the
+  // new ones in their place (the safe rewrite). Without close() nothing of them changes.
   void open(std::string_view plain_name = "PIXTAL", std::string_view colour_name = "PIXTALG");
   void close();
-  bool is_open() const { return plain_.is_open(); }
+  bool is_open() const { return plain_ != nullptr; }
 
   std::string current_colour;
 
@@ -28,6 +30,6 @@ class ReportPair {
   void report_summary_line(std::string_view text, double value);
 
  private:
-  dos::FileWriter plain_;
-  dos::FileWriter colour_;
+  std::unique_ptr<dos::FileRewrite> plain_;
+  std::unique_ptr<dos::FileRewrite> colour_;
 };

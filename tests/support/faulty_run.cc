@@ -53,7 +53,8 @@ void lose_unsynced(const dos::FaultyFileSystem& files) {
 }
 
 [[noreturn]] void child(const std::function<int()>& program, const std::string& folder,
-                        int input_fd, int output_fd, int report_fd, const Injection& injection) {
+                        int input_fd, int output_fd, int report_fd, const Injection& injection,
+                        const Watch& watch) {
   if (dup2(input_fd, 0) < 0 || dup2(output_fd, 1) < 0 || dup2(output_fd, 2) < 0) _exit(125);
   if (chdir(folder.c_str()) != 0) _exit(126);
   setenv("TZ", "UTC", 1);
@@ -72,6 +73,7 @@ void lose_unsynced(const dos::FaultyFileSystem& files) {
       _exit(kStoppedStatus);
     });
   }
+  if (watch) faulty.watch(watch);
   dos::use_file_system(&faulty);
   int status = program();
   report(report_fd, faulty);
@@ -81,7 +83,7 @@ void lose_unsynced(const dos::FaultyFileSystem& files) {
 }  // namespace
 
 FaultyRun run_faulty(const std::function<int()>& program, const std::string& folder,
-                     std::string_view input, const Injection& injection) {
+                     std::string_view input, const Injection& injection, const Watch& watch) {
   FaultyRun run;
   // Standard input and output are files outside the board, so nothing of them is in its folder.
   ScratchDir io;
@@ -95,7 +97,7 @@ FaultyRun run_faulty(const std::function<int()>& program, const std::string& fol
   }
   std::fflush(nullptr);
   pid_t pid = fork();
-  if (pid == 0) child(program, folder, input_fd, output_fd, report_pipe[1], injection);
+  if (pid == 0) child(program, folder, input_fd, output_fd, report_pipe[1], injection, watch);
   ::close(input_fd);
   ::close(output_fd);
   ::close(report_pipe[1]);

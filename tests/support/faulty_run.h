@@ -35,7 +35,10 @@ struct FaultyRun {
 // Runs `program` (e.g. pixtal_program with its arguments) in a child process in `folder`, with
 // `input` on standard input, the local time in UTC, a fixed report clock and pixlst found beside
 // the other executables. A fork that fails, or a run that does not end in time, is a test failure.
+// `watch`, where given, is called in the run before each of its operations
+// (FaultyFileSystem::watch): another process's change at an exact point of the run.
+using Watch = std::function<void(std::int64_t n, const std::string& operation)>;
 FaultyRun run_faulty(const std::function<int()>& program, const std::string& folder,
-                     std::string_view input, const Injection& injection);
+                     std::string_view input, const Injection& injection, const Watch& watch = {});
 
 }  // namespace testing_support

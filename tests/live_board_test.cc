@@ -1,0 +1,408 @@
+// pixtal and pix-off on a live board: another run at the same time, uploads appended to a DIR file
+// while it is rewritten, links, FIFOs and devices named as DIR files, a wrong list, temporary
+// files left by a killed run, and text after a Ctrl-Z. Through the real executables, and through
+// the faulty file system where a change must land at an exact operation.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "remover/pix_off_program.h"
+#include "reporter/pixtal_program.h"
+#include "tests/support/child_process.h"
+#include "tests/support/faulty_run.h"
+#include "tests/support/picture_board.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::crlf_lines;
+using testing_support::dir_entry;
+using testing_support::executable;
+using testing_support::FaultyRun;
+using testing_support::Picture;
+using testing_support::read_file;
+using testing_support::run_faulty;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+
+const std::string kTagIndent(31, ' ');
+
+// A small board: pictures in PICS, DIR1 in the board's folder and DIR2 in the folder PCB.
+void write_board(const ScratchDir& board) {
+  write_picture(board, {"PICS/SUNSET.GIF", 640, 480, 256, 2000, 1993, 5, 1});
+  write_picture(board, {"PICS/LAKE.GIF", 800, 600, 256, 1500, 1993, 5, 1});
+  write_configuration(board, 1, {"PICS"}, {"DIR1", "PCB/DIR2"});
+  board.write("DIR1", crlf_lines({"Pictures of the lake and the sun",
+                                  dir_entry("SUNSET.GIF", 2000, "05-01-93", "Sunset"),
+                                  dir_entry("LAKE.GIF", 1500, "05-01-93", "A lake"),
+                                  kTagIndent + "| [320x200x16]", "Header at the end"}));
+  board.write("PCB/DIR2", crlf_lines({dir_entry("LAKE.GIF", 1500, "05-01-93", "The lake again"),
+                                      kTagIndent + "| [800x600x256]"}));
+}
+
+RunResult pixtal(const ScratchDir& board) {
+  return testing_support::run_pixtal(board);
+}
+RunResult pix_off(const ScratchDir& board, const std::string& list = "PIXTALO.CFG") {
+  return testing_support::run(executable("pix-off"), {list}, board.path(), "yy", {"TZ=UTC"});
+}
+
+// Every file, folder and link under `folder`, hidden ones too: what it is and holds.
+std::map<std::string, std::string> snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    struct stat st;
+    if (lstat(entry.path().c_str(), &st) != 0) continue;
+    const std::string mode = std::to_string(st.st_mode & 07777);
+    if (S_ISLNK(st.st_mode)) {
+      files[name] = "(link) " + fs::read_symlink(entry.path()).string();
+    } else if (S_ISDIR(st.st_mode)) {
+      files[name] = "(folder " + mode + ")";
+    } else if (S_ISREG(st.st_mode)) {
+      files[name] = "(" + mode + ") " + read_file(entry.path().string());
+    } else {
+      files[name] = "(other " + mode + ")";
+    }
+  }
+  return files;
+}
+
+// Text without line ends: the transcript breaks a line longer than 80 columns.
+std::string squeezed(const std::string& text) {
+  std::string result;
+  for (char c : text)
+    if (c != '\n' && c != '\r') result += c;
+  return result;
+}
+
+// The hidden temporary files of the safe rewrite under `folder`.
+std::vector<std::string> rewrite_temporaries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".pixtal-new")) names.push_back(name);
+  }
+  return names;
+}
+
+// An advisory lock on a folder, as another run of pixtal or pix-off holds it.
+class HeldFolder {
+ public:
+  explicit HeldFolder(const std::string& folder)
+      : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    EXPECT_GE(fd_, 0) << folder;
+    EXPECT_EQ(flock(fd_, LOCK_EX | LOCK_NB), 0) << folder << ": " << std::strerror(errno);
+  }
+  ~HeldFolder() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+ private:
+  int fd_;
+};
+
+// ---- Two runs at once
+
+// Another run holding the board's folder or a DIR file's folder: one line naming what is busy,
+// exit status 1, and not a byte of the board changed (work files of the other run included).
+TEST(LiveBoard, ARunThatCannotHaveItsLockStopsAtOnceTouchingNothing) {
+  struct Case {
+    const char* program;
+    const char* held;  // folder in the board held by the other run
+    std::string busy;  // what the line names
+  };
+  for (const char* program : {"pixtal", "pix-off"}) {
+    for (const char* held : {".", "PCB"}) {
+      SCOPED_TRACE(std::string(program) + " with " + held + " held");
+      ScratchDir board;
+      write_board(board);
+      // The other run's work files and a report it is writing.
+      board.write("PIXTAL.$$1", "the other run's listing");
+      board.write("PIXTAL.$$3", "the other run's copy");
+      board.write("PCB/.DIR2.pixtal-new", "the other run's new DIR2");
+      const auto before = snapshot(board.path());
+      const std::string busy = std::string(held) == "."
+                                   ? "the folder " + fs::canonical(board.path()).string()
+                                   : std::string("DIR file PCB/DIR2");
+      RunResult result;
+      {
+        HeldFolder other(board.at(held));
+        result = program == std::string("pixtal") ? pixtal(board) : pix_off(board);
+      }
+      EXPECT_EQ(result.status, 1) << result.output;
+      const std::string line = std::string(program) + ": " + busy +
+                               " is busy: another run of pixtal or pix-off holds it; nothing was "
+                               "changed";
+      EXPECT_NE(squeezed(result.output).find(squeezed(line)), std::string::npos) << result.output;
+      EXPECT_EQ(snapshot(board.path()), before);
+    }
+  }
+}
+
+// A start a few milliseconds apart, as a sysop's run meets cron's.
+pid_t start(const std::string& program, const std::string& argument, const std::string& folder,
+            const std::string& input_file, const std::string& output_file) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  int input = open(input_file.c_str(), O_RDONLY);
+  int output = open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (input < 0 || output < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0 ||
+      chdir(folder.c_str()) != 0)
+    _exit(127);
+  setenv("TZ", "UTC", 1);
+  execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+// The DIR files after the runs one after another, in each order, and after each alone.
+std::set<std::vector<std::string>> outcomes(const std::vector<std::string>& programs) {
+  std::set<std::vector<std::string>> results;
+  std::vector<std::vector<std::string>> orders = {
+      programs, {programs[1], programs[0]}, {programs[0]}, {programs[1]}};
+  for (const auto& order : orders) {
+    ScratchDir board;
+    write_board(board);
+    for (const std::string& program : order) {
+      RunResult result = program == "pixtal" ? pixtal(board) : pix_off(board);
+      EXPECT_EQ(result.status, 0) << result.output;
+    }
+    results.insert({board.read("DIR1"), board.read("PCB/DIR2")});
+  }
+  return results;
+}
+
+TEST(LiveBoard, TwoRunsStartedTogetherLoseNothing) {
+  const std::vector<std::vector<std::string>> pairs = {
+      {"pixtal", "pixtal"}, {"pixtal", "pix-off"}, {"pix-off", "pix-off"}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair[0] + " + " + pair[1]);
+    const auto allowed = outcomes(pair);
+    int busy = 0;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      ScratchDir board, io;
+      write_board(board);
+      io.write("input", "yy");
+      pid_t pids[2];
+      for (int k = 0; k < 2; ++k) {
+        const std::string argument = pair[k] == "pixtal" ? "PIXTAL.CFG" : "PIXTALO.CFG";
+        pids[k] = start(executable(pair[k]), argument, board.path(), io.at("input"),
+                        io.at("output" + std::to_string(k)));
+      }
+      const auto deadline = std::chrono::steady_clock::now() + testing_support::kRunLimit;
+      int status[2] = {-1, -1};
+      for (int k = 0; k < 2; ++k) {
+        ASSERT_GT(pids[k], 0) << "fork failed";
+        status[k] = testing_support::wait_until(pids[k], deadline);
+      }
+      for (int k = 0; k < 2; ++k) {
+        const std::string output = io.read("output" + std::to_string(k));
+        EXPECT_TRUE(status[k] == 0 || status[k] == 1) << status[k] << "\n" << output;
+        if (status[k] == 1) {
+          ++busy;
+          EXPECT_NE(squeezed(output).find("is busy: another run of pixtal or pix-off holds it"),
+                    std::string::npos)
+              << output;
+        }
+      }
+      EXPECT_FALSE(status[0] == 1 && status[1] == 1) << "both runs stopped";
+      EXPECT_TRUE(allowed.count({board.read("DIR1"), board.read("PCB/DIR2")}))
+          << "the DIR files are no outcome of the runs one after the other";
+      EXPECT_FALSE(board.exists("tempfile.$$$"));
+      EXPECT_EQ(rewrite_temporaries(board.path()), std::vector<std::string>());
+    }
+    std::printf("%s + %s: %d of 16 runs found the board busy\n", pair[0].c_str(), pair[1].c_str(),
+                busy);
+  }
+}
+
+// ---- Uploads during a run
+
+int pixtal_run() {
+  return pixtal_program("PIXTAL.CFG");
+}
+int pix_off_run() {
+  return pix_off_program("PIXTALO.CFG");
+}
+
+const std::string kUpload = dir_entry("UPLOAD.ZIP", 4321, "05-02-93", "Uploaded during the run");
+
+// Appends an uploaded entry to the DIR file as PCBoard does: opened for appending, written, closed.
+void upload(const std::string& path, const std::string& line) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+  if (fd < 0) return;
+  const std::string bytes = line + "\r\n";
+  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) _exit(124);
+  close(fd);
+}
+
+struct Program {
+  const char* name;
+  int (*run)();
+  const char* input;
+};
+const Program kPrograms[] = {{"pixtal", pixtal_run, ""}, {"pix-off", pix_off_run, "yy"}};
+
+// An upload at any one operation of the run: the run ends normally and DIR1 holds its new content
+// with the uploaded entry after it; nothing is lost, whenever the upload comes.
+TEST(LiveBoard, AnUploadAtAnyOperationIsKept) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    ScratchDir reference;
+    write_board(reference);
+    FaultyRun whole = run_faulty(program.run, reference.path(), program.input, {});
+    ASSERT_EQ(whole.status, 0) << whole.output;
+    const std::string new_dir1 = reference.read("DIR1");
+    int done_again = 0;
+    for (std::int64_t n = 1; n <= whole.operations; ++n) {
+      SCOPED_TRACE("upload at operation " + std::to_string(n));
+      ScratchDir board;
+      write_board(board);
+      const std::string dir1 = board.at("DIR1");
+      FaultyRun run = run_faulty(program.run, board.path(), program.input, {},
+                                 [n, dir1](std::int64_t at, const std::string&) {
+                                   if (at == n) upload(dir1, kUpload);
+                                 });
+      ASSERT_EQ(run.status, 0) << run.output;
+      EXPECT_EQ(board.read("DIR1"), new_dir1 + kUpload + "\r\n");
+      EXPECT_EQ(board.read("PCB/DIR2"), reference.read("PCB/DIR2"));
+      EXPECT_FALSE(board.exists("tempfile.$$$"));
+      EXPECT_EQ(rewrite_temporaries(board.path()), std::vector<std::string>());
+      if (run.operations > whole.operations) ++done_again;
+      if (HasFailure()) break;
+    }
+    EXPECT_GT(done_again, 0) << "no upload made the run do DIR1 again";
+    std::printf("%s: %lld uploads, %d of them made DIR1 be done again\n", program.name,
+                static_cast<long long>(whole.operations), done_again);
+  }
+}
+
+// A DIR file that changes on every try is left as it is, every upload in it, with a caution; the
+// run goes on with the other DIR files and ends with exit status 255.
+TEST(LiveBoard, ADirFileThatKeepsChangingIsLeftWithACaution) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    ScratchDir reference;
+    write_board(reference);
+    ASSERT_EQ(run_faulty(program.run, reference.path(), program.input, {}).status, 0);
+    ScratchDir board;
+    write_board(board);
+    const std::string old_dir1 = board.read("DIR1");
+    const std::string dir1 = board.at("DIR1");
+    // Each time a new content is flushed to disk, one more upload lands in DIR1.
+    FaultyRun run = run_faulty(program.run, board.path(), program.input, {},
+                               [dir1](std::int64_t, const std::string& operation) {
+                                 if (operation == "sync ") upload(dir1, kUpload);
+                               });
+    EXPECT_EQ(run.status, 255) << run.output;
+    EXPECT_NE(squeezed(run.output).find("Caution:  DIR file DIR1 kept changing while it was"),
+              std::string::npos)
+        << run.output;
+    const std::string now = board.read("DIR1");
+    EXPECT_TRUE(now.starts_with(old_dir1)) << now;
+    EXPECT_GE(now.size(), old_dir1.size() + 3 * (kUpload.size() + 2)) << "uploads lost";
+    EXPECT_EQ(board.read("PCB/DIR2"), reference.read("PCB/DIR2")) << "the next DIR file is done";
+    EXPECT_FALSE(board.exists("tempfile.$$$"));
+    EXPECT_EQ(rewrite_temporaries(board.path()), std::vector<std::string>());
+  }
+}
+
+// ---- Links, FIFOs, devices, hard links
+
+// A DIR file that is a symbolic link, relative or absolute: the file it names gets the new content
+// and the link stays as it was.
+TEST(LiveBoard, DirFilesThatAreLinksStayLinks) {
+  for (const char* program : {"pixtal", "pix-off"}) {
+    SCOPED_TRACE(program);
+    ScratchDir reference;
+    write_board(reference);
+    ASSERT_EQ((program == std::string("pixtal") ? pixtal(reference) : pix_off(reference)).status,
+              0);
+    ScratchDir board;
+    write_board(board);
+    fs::create_directories(board.at("REAL"));
+    fs::rename(board.at("DIR1"), board.at("REAL/DIR1.TXT"));
+    fs::create_symlink("REAL/DIR1.TXT", board.at("DIR1"));
+    fs::rename(board.at("PCB/DIR2"), board.at("REAL/DIR2.TXT"));
+    fs::create_symlink(board.at("REAL/DIR2.TXT"), board.at("PCB/DIR2"));
+    RunResult result = program == std::string("pixtal") ? pixtal(board) : pix_off(board);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(fs::is_symlink(board.at("DIR1")));
+    EXPECT_EQ(fs::read_symlink(board.at("DIR1")), "REAL/DIR1.TXT");
+    EXPECT_TRUE(fs::is_symlink(board.at("PCB/DIR2")));
+    EXPECT_EQ(fs::read_symlink(board.at("PCB/DIR2")), board.at("REAL/DIR2.TXT"));
+    EXPECT_EQ(board.read("REAL/DIR1.TXT"), reference.read("DIR1"));
+    EXPECT_EQ(board.read("REAL/DIR2.TXT"), reference.read("PCB/DIR2"));
+    EXPECT_FALSE(board.exists("tempfile.$$$"));
+    EXPECT_EQ(rewrite_temporaries(board.path()), std::vector<std::string>());
+  }
+}
+
+// A tempfile.$$$ that is a link, even one to nothing, stops pix-off as the file itself would.
+TEST(LiveBoard, AWorkFileThatIsALinkStopsPixOff) {
+  for (const char* target : {"DIR1", "NOWHERE"}) {
+    SCOPED_TRACE(target);
+    ScratchDir board;
+    write_board(board);
+    fs::create_symlink(target, board.at("tempfile.$$$"));
+    const auto before = snapshot(board.path());
+    RunResult result = pix_off(board);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("ERROR: TEMPFILE.$$$ already exists."), std::string::npos);
+    EXPECT_EQ(snapshot(board.path()), before);
+  }
+}
+
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// Anything but an ordinary file named as a DIR file (a FIFO, a device) stops the run before any
+// DIR file changes, and nothing waits on a FIFO: pix-off names it in a fault; pixtal's check of
+// the list, which sees only ordinary files, says it does not exist.
+TEST(LiveBoard, AFifoOrADeviceAsDirFileStopsTheRunBeforeAnythingChanges) {
+  for (const char* program : {"pixtal", "pix-off"}) {
+    for (const char* kind : {"fifo", "/dev/zero", "/dev/null"}) {
+      SCOPED_TRACE(std::string(program) + ", " + kind);
+      ScratchDir board;
+      write_board(board);
+      std::string name = kind;
+      if (name == "fifo") {
+        name = "FIFO";
+        ASSERT_EQ(mkfifo(board.at("FIFO").c_str(), 0644), 0);
+      }
+      testing_support::write_configuration(board, 1, {"PICS"}, {"DIR1", name, "PCB/DIR2"});
+      const auto before = snapshot(board.path());
+      RunResult result = program == std::string("pixtal") ? pixtal(board) : pix_off(board);
+      if (program == std::string("pixtal")) {
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_NE(
+            squeezed(result.output).find("ERROR: You specified the PCB DIR file " + upper(name)),
+            std::string::npos)
+            << result.output;
+      } else {
+        EXPECT_EQ(result.status, 255) << result.output;
+        EXPECT_NE(squeezed(result.output)
+                      .find("pix-off: cannot rewrite " + upper(name) + ": not an ordinary file"),
+                  std::string::npos)
+            << result.output;
+      }
+      EXPECT_EQ(snapshot(board.path()), before);
+    }
+  }
+}
+
+}  // namespace
