@@ -270,16 +270,17 @@ void remove_leftover_rewrites(const HostPath& folder) {
   FileSystem& fs = file_system();
   int handle = fs.open_folder(folder);
   if (handle < 0) system_fault("cannot read the folder", folder.text());
-  std::vector<FolderEntry> entries;
-  bool read = fs.read_folder(handle, entries);
+  std::vector<std::string> leftovers;
+  bool read = fs.read_folder(handle, [&leftovers](const FolderEntry& entry) {
+    if (is_leftover(entry.name)) leftovers.emplace_back(entry.name);
+  });
   int error = errno;
   fs.close(handle);
   errno = error;
   if (!read) system_fault("cannot read the folder", folder.text());
-  for (const FolderEntry& entry : entries) {
-    if (!is_leftover(entry.name)) continue;
-    if (!fs.remove(folder / entry.name) && errno != ENOENT)
-      system_fault("cannot delete", (folder / entry.name).text());
+  for (const std::string& name : leftovers) {
+    if (!fs.remove(folder / name) && errno != ENOENT)
+      system_fault("cannot delete", (folder / name).text());
   }
 }
 
