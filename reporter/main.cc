@@ -8,6 +8,7 @@
 #include "common/interrupt.h"
 #include "common/standard_descriptors.h"
 #include "reporter/check_run.h"
+#include "reporter/config_name_form.h"
 #include "reporter/pixtal_program.h"
 
 namespace {
@@ -36,10 +37,15 @@ int main(int argc, char** argv) {
   if (options.request == CommandOptions::Request::version)
     return print_to_standard_output("pixtal", "pixtal " + std::string(kProgramVersion) + "\n");
 
-  const CommandName command = enter_command_folder("pixtal", options.command_tail());
+  CommandName command = enter_command_folder("pixtal", options.command_tail());
   if (!command.error.empty()) {
-    std::fprintf(stderr, "%s\n", command.error.c_str());
-    return 1;
+    // A name of the form the run accepts (C:\PIX.CFG, SUB\A.CFG) whose folder cannot be entered
+    // is looked up where the run was started, as it always was, and gets the run's own message.
+    if (config_name_form(options.command_tail()) != ConfigNameForm::accepted) {
+      std::fprintf(stderr, "%s\n", command.error.c_str());
+      return 1;
+    }
+    command.name = std::string(options.command_tail());
   }
 
   install_interrupt_handlers();

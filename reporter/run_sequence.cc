@@ -10,6 +10,7 @@
 #include "common/file_rewrite.h"
 #include "common/file_system.h"
 #include "reporter/check_report.h"
+#include "reporter/config_name_form.h"
 #include "reporter/configuration.h"
 #include "reporter/dir_annotation.h"
 #include "reporter/directory_scan.h"
@@ -53,18 +54,19 @@ void draw_start_up_screen(Console& console) {
 void check_command_line(RunState& state, std::string_view command_tail) {
   std::string name = dos::upper_case(trim(command_tail));
   state.settings.config_name = name;
-  if (name.empty())
-    fatal_error(state,
-                "Error:  You MUST pass PIXTAL a configuration file at runtime!  Please consult",
-                "        your PIXTAL documentation. ");
-  std::size_t dot = name.find('.');
-  if (dot == std::string::npos) {
-    if (name.size() > 8)
+  switch (config_name_form(name)) {
+    case ConfigNameForm::empty:
+      fatal_error(state,
+                  "Error:  You MUST pass PIXTAL a configuration file at runtime!  Please consult",
+                  "        your PIXTAL documentation. ");
+    case ConfigNameForm::too_long:
       fatal_error(state, "ERROR: Configuration filename " + name + " is too long!",
                   "       Please correct and retry.");
-  } else if (name.size() > 12 || dot == 0) {
-    fatal_error(state, "Error: " + name + " is an invalid filename!  Please correct and retry.",
-                "");
+    case ConfigNameForm::invalid:
+      fatal_error(state, "Error: " + name + " is an invalid filename!  Please correct and retry.",
+                  "");
+    case ConfigNameForm::accepted:
+      break;
   }
   if (!dos::file_exists(name))
     fatal_error(state,

@@ -1,6 +1,7 @@
 // A configuration file named with its folder: pixtal and pix-off started in another folder give
 // the board byte for byte what a run inside it gives, with the same transcript, and leave the
-// folder they were started in alone; a folder that does not exist is one line and exit status 1.
+// folder they were started in alone; a folder that does not exist is one line and exit status 1,
+// but for pixtal's names of the form it accepts (C:\PIX.CFG), which keep their own message.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,6 +94,35 @@ TEST(CommandFolder, AFolderThatCannotBeEnteredIsOneLineAndExitStatus1) {
       EXPECT_EQ(r.errors, program + ": " + message + "\n");
       EXPECT_TRUE(folder_snapshot(top.path()) == before) << program << " " << argument;
     }
+  }
+}
+
+// A name that passes pixtal's form checks (a drive or folder prefix is let through) and whose
+// folder cannot be entered is looked up where pixtal was started, as a name without a folder is:
+// the screen and its "does not exist" message, exit status 1, nothing touched.
+TEST(CommandFolder, ANameOfTheAcceptedFormWhoseFolderCannotBeEnteredIsLookedUpWhereStarted) {
+  ScratchDir top;
+  top.write("PIXTAL.CFG", "a file, not a folder");
+  const RunResult missing = run_in(top.path(), "pixtal", {"NOPE.CFG"});
+  ASSERT_EQ(missing.status, 1);
+  ASSERT_NE(missing.output.find("ERROR: Configuration file NOPE.CFG does not exist"),
+            std::string::npos);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"C:\\PIX.CFG", "C:\\PIX.CFG"},
+      {"c:/pix.cfg", "C:/PIX.CFG"},
+      {" NOSUCH\\A.CFG ", "NOSUCH\\A.CFG"},
+      {"PIXTAL.CFG/X", "PIXTAL.CFG/X"},
+      {"/NOWAY/A", "/NOWAY/A"},
+  };
+  for (const auto& [argument, shown] : cases) {
+    const auto before = folder_snapshot(top.path());
+    std::string expected = missing.output;
+    expected.replace(expected.find("NOPE.CFG"), 8, shown);
+    RunResult r = run_in(top.path(), "pixtal", {argument});
+    EXPECT_EQ(r.status, 1) << argument;
+    EXPECT_EQ(r.errors, "") << argument;
+    EXPECT_EQ(r.output, expected) << argument;
+    EXPECT_TRUE(folder_snapshot(top.path()) == before) << argument;
   }
 }
 
