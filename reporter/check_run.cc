@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 
+#include "common/child_run.h"
 #include "common/console.h"
 #include "common/fault.h"
 #include "common/private_folder.h"
@@ -13,10 +14,9 @@
 #include "reporter/run_sequence.h"
 
 int check_pixtal(std::string_view command_tail, const std::string& lister_program,
-                 TextOutput& out) {
-  PrivateFolder work_folder;
+                 const std::string& work_folder, TextOutput& out) {
   Console console;  // the model only: the report is the check's one output
-  RunState state(console, work_folder.path());
+  RunState state(console, work_folder);
   state.lister_program = lister_program;
   CheckReport report;
   state.check = &report;
@@ -29,13 +29,14 @@ int check_pixtal(std::string_view command_tail, const std::string& lister_progra
   return report.write(state, out);
 }
 
-int pixtal_check_program(std::string_view command_tail) {
-  std::string lister = find_program("pixlst");
-  if (lister.empty()) lister = "pixlst";
+namespace {
+
+int report_check(std::string_view command_tail, const std::string& lister,
+                 const std::string& work_folder) {
   StandardOutput out;
   int status = 2;
   try {
-    status = check_pixtal(command_tail, lister, out);
+    status = check_pixtal(command_tail, lister, work_folder, out);
   } catch (const std::exception& e) {
     out.flush();
     std::fprintf(stderr, "pixtal: %s\n", e.what());
@@ -47,4 +48,20 @@ int pixtal_check_program(std::string_view command_tail) {
     return 2;
   }
   return status;
+}
+
+}  // namespace
+
+int pixtal_check_program(std::string_view command_tail) {
+  std::string lister = find_program("pixlst");
+  if (lister.empty()) lister = "pixlst";
+  try {
+    // The check runs in a child, so that its private folder goes however it ends (a Ctrl-C too).
+    ChildRun child;
+    PrivateFolder work_folder;
+    return child.run([&] { return report_check(command_tail, lister, work_folder.path()); });
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pixtal: %s\n", e.what());
+    return 2;
+  }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/private_folder.h"
 #include "common/real_file_system.h"
 #include "tests/support/current_folder.h"
 #include "tests/support/sample_board.h"
@@ -92,7 +93,9 @@ TEST(CheckRun, WritesNothingOutsideItsPrivateFolder) {
     TemporaryFolder tmpdir(temporary.path());
     testing_support::CurrentFolder inside(board.path());
     WriteWatch watch;
-    status = check_pixtal("PIXTAL.CFG", testing_support::executable("pixlst"), out);
+    PrivateFolder work_folder;
+    status =
+        check_pixtal("PIXTAL.CFG", testing_support::executable("pixlst"), work_folder.path(), out);
     written = watch.written;
   }
   EXPECT_EQ(status, 1);

@@ -4,15 +4,20 @@
 // writes the expected report instead of comparing it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/gif_files.h"
 #include "tests/support/sample_board.h"
 #include "tests/support/scratch.h"
@@ -265,6 +270,46 @@ TEST(Check, NamesWhatASysopShouldKnow) {
             "1 of 1 DIR files would change.\n");
   EXPECT_TRUE(folder_snapshot(board.path()) == before);
   EXPECT_TRUE(fs::is_empty(temporary.path()));
+}
+
+bool holds_private_folder(const ScratchDir& temporary) {
+  for (const auto& entry : fs::directory_iterator(temporary.path()))
+    if (entry.path().filename().string().rfind("pixtal-check-", 0) == 0) return true;
+  return false;
+}
+
+TEST(Check, AnInterruptedCheckLeavesNoPrivateFolder) {
+  ScratchDir board, temporary, programs;
+  copy_sample_board(board);
+  // pixtal beside a lister that never finishes its listing: the check waits until interrupted.
+  fs::copy_file(executable("pixtal"), programs.at("pixtal"));
+  programs.write("pixlst", "#!/bin/sh\nexec sleep 20 </dev/null 2>/dev/null\n");
+  fs::permissions(programs.at("pixlst"), fs::perms::owner_all, fs::perm_options::add);
+  const auto before = folder_snapshot(board.path());
+  const std::string program = programs.at("pixtal");
+  const std::string tmpdir = "TMPDIR=" + temporary.path();
+
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0) << "fork failed";
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (chdir(board.path().c_str()) != 0 || null < 0 || dup2(null, STDOUT_FILENO) < 0) _exit(127);
+    putenv(const_cast<char*>(tmpdir.c_str()));
+    execl(program.c_str(), "pixtal", "--check", "PIXTAL.CFG", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + testing_support::kRunLimit;
+  while (!holds_private_folder(temporary) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(holds_private_folder(temporary)) << "the check made no private folder";
+  // Time to reach the lister, which then waits.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(pid, SIGINT);
+  bool timed_out = false;
+  EXPECT_EQ(testing_support::wait_until(pid, deadline, &timed_out), 128 + SIGINT);
+  EXPECT_FALSE(timed_out);
+  EXPECT_TRUE(fs::is_empty(temporary.path())) << "the private folder was left";
+  EXPECT_TRUE(folder_snapshot(board.path()) == before);
 }
 
 TEST(Check, ARunThatWouldStopSaysWhyWithExitStatus2) {
