@@ -13,7 +13,7 @@
 #include "common/fault.h"
 #include "fuzz/fuzz_folder.h"
 #include "reporter/dir_annotation.h"
-#include "reporter/dir_annotation_testing.h"
+#include "tests/support/dir_annotation_testing.h"
 #include "reporter/run_state.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "common/fault.h"
 #include "common/keyboard.h"
-#include "remover/sample_dir_file.h"
+#include "tests/support/sample_dir_file.h"
 #include "tests/support/scratch.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "common/fault.h"
-#include "reporter/pixtal_board.h"
+#include "tests/support/pixtal_board.h"
 #include "reporter/text_format.h"
 #include "tests/support/gif_files.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "reporter/dir_annotation.h"
-#include "reporter/dir_annotation_testing.h"
+#include "tests/support/dir_annotation_testing.h"
 #include "tests/support/scratch.h"
 
 namespace {

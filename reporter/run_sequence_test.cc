@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reporter/pixtal_board.h"
+#include "tests/support/pixtal_board.h"
 #include "tests/support/gif_files.h"
 
 namespace {

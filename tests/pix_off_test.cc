@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "remover/sample_dir_file.h"
+#include "tests/support/sample_dir_file.h"
 #include "tests/support/scratch.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "common/terminal_output.h"
 #include "common/terminfo.h"
 #include "remover/remover.h"
-#include "remover/sample_dir_file.h"
+#include "tests/support/sample_dir_file.h"
 #include "tests/support/current_folder.h"
 #include "tests/support/pseudo_terminal.h"
 #include "tests/support/scratch.h"

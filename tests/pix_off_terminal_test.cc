@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "remover/sample_dir_file.h"
+#include "tests/support/sample_dir_file.h"
 #include "tests/support/scratch.h"
 #include "tests/support/terminal_session.h"
 
