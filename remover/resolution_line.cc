@@ -57,6 +57,18 @@ std::size_t tag_start(std::string_view visible) {
   return start;
 }
 
+// The visible text of a line, borrowed when the line holds no colour code: most lines hold none.
+std::string_view visible_of(std::string_view line, std::string& storage) {
+  if (line.find("@X") == std::string_view::npos) return line;
+  storage = visible_text(line);
+  return storage;
+}
+
+// Only a line whose visible text ends in "]" can carry a tag at its end.
+bool may_end_in_tag(std::string_view line) {
+  return !line.empty() && (line.back() == ']' || line.find("@X") != std::string_view::npos);
+}
+
 bool is_tag_line(std::string_view visible) {
   const std::size_t start = tag_start(visible);
   if (start == std::string_view::npos) return false;
@@ -70,19 +82,23 @@ bool is_tag_line(std::string_view visible) {
 
 bool is_resolution_line(std::string_view line) {
   line = trim_right(line);
+  if (!may_end_in_tag(line)) return false;
   if (line.find('|') == kBarIndex && line.size() > kBracketIndex &&
       is_resolution_tag(line.substr(kBracketIndex)))
     return true;
-  return is_tag_line(visible_text(line));
+  std::string storage;
+  return is_tag_line(visible_of(line, storage));
 }
 
 std::optional<std::string> without_appended_tag(std::string_view line) {
   line = trim_right(line);
-  const std::string visible = visible_text(line);
+  if (!may_end_in_tag(line)) return std::nullopt;
+  std::string storage;
+  const std::string_view visible = visible_of(line, storage);
   const std::size_t start = tag_start(visible);
   if (start == std::string_view::npos) return std::nullopt;
   // Every visible character from the blanks before the tag on goes; colour codes stay.
-  const std::size_t keep = trim_right(std::string_view(visible).substr(0, start)).size();
+  const std::size_t keep = trim_right(visible.substr(0, start)).size();
   std::string cut;
   std::size_t seen = 0;
   for (std::size_t k = 0; k < line.size();) {
