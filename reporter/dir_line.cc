@@ -23,6 +23,8 @@ bool is_colour_code(std::string_view line, std::size_t at) {
 }  // namespace
 
 std::string visible_text(std::string_view line) {
+  // Most lines hold no colour code: then the whole line is visible.
+  if (line.find('@') == std::string_view::npos) return std::string(line);
   std::string visible;
   visible.reserve(line.size());
   for (std::size_t k = 0; k < line.size();) {
@@ -36,6 +38,7 @@ std::string visible_text(std::string_view line) {
 }
 
 std::size_t visible_length(std::string_view line) {
+  if (line.find('@') == std::string_view::npos) return line.size();
   std::size_t length = 0;
   for (std::size_t k = 0; k < line.size();) {
     if (is_colour_code(line, k)) {
@@ -49,6 +52,7 @@ std::size_t visible_length(std::string_view line) {
 }
 
 std::string cut_visible(std::string_view line, std::size_t from) {
+  if (line.find('@') == std::string_view::npos) return std::string(line.substr(0, from));
   std::string cut;
   std::size_t seen = 0;
   for (std::size_t k = 0; k < line.size();) {
