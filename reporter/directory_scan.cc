@@ -3,6 +3,7 @@
 // with the files that are not GIFs or are damaged appended to PIXTAL.BAD.
 #include "reporter/directory_scan.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -58,17 +59,22 @@ std::uint64_t numeric_value(std::string_view text) {
   return value;
 }
 
-// The blank-separated words of a text.
-std::vector<std::string_view> words(std::string_view text) {
-  std::vector<std::string_view> found;
+// The words after the version of a GIF line: width X height X colours, palette, size, date, time.
+constexpr std::size_t kGifLineWords = 9;
+
+// The blank-separated words of a text into `found`, as long as they fit; their number, or
+// kGifLineWords + 1 when there are more. Without a list on the heap: it runs for every picture.
+std::size_t words(std::string_view text, std::array<std::string_view, kGifLineWords>& found) {
+  std::size_t count = 0;
   std::size_t at = 0;
   while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
+    if (count == found.size()) return count + 1;
     std::size_t end = text.find(' ', at);
     if (end == std::string_view::npos) end = text.size();
-    found.push_back(text.substr(at, end - at));
+    found[count++] = text.substr(at, end - at);
     at = end;
   }
-  return found;
+  return count;
 }
 
 bool is_number(std::string_view word, std::size_t most_digits) {
@@ -243,8 +249,9 @@ std::optional<PictureRecord> record_from_listing_line(std::string_view line) {
   // field: width X height X colours, palette, size, date and time.
   if (!names_a_file(line) || line.size() < 17) return std::nullopt;
   const std::string name = name_field(line);
-  std::vector<std::string_view> rest = words(line.substr(17));
-  if (rest.size() != 9 || rest[1] != "X" || rest[3] != "X") return std::nullopt;
+  std::array<std::string_view, kGifLineWords> rest;
+  if (words(line.substr(17), rest) != kGifLineWords || rest[1] != "X" || rest[3] != "X")
+    return std::nullopt;
   const std::string_view width = rest[0], height = rest[2], colours = rest[4];
   const std::string_view palette = rest[5], size = rest[6], date = rest[7], time = rest[8];
   if (!is_number(width, 5) || !is_number(height, 5) || !is_number(colours, 5) ||
