@@ -154,11 +154,12 @@ void Console::catch_up() {
     set_aside_ = std::move(output_);
     output_ = make_transcript_output(STDOUT_FILENO);
     output_->take_over(screen_);
-  } else if (set_aside_ != nullptr && window_fits) {
+  } else if (set_aside_ != nullptr && window_fits && output_->error() == 0) {
+    // Large enough again: the transcript's last lines out, the screen drawn anew. (A transcript
+    // that could not be written stays, so its error is not lost.)
     output_->restore(screen_);
-    int error = output_->error();
     output_ = std::move(set_aside_);
-    if (error == 0) output_->take_over(screen_);
+    output_->take_over(screen_);
   } else if (set_aside_ == nullptr) {
     output_->take_over(screen_);
   }

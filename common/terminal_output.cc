@@ -117,7 +117,6 @@ class TerminalOutput : public ConsoleOutput {
     clear_pending_ = true;
   }
 
-  // A move changes no cell: what an interrupt would draw stays as it is.
   // A move changes no cell; it is where the next bytes are put.
   void cursor_moved(const Screen& screen, int) override {
     if (due()) {
