@@ -30,6 +30,9 @@ struct ErrorCase {
   std::string second;
 };
 
+// The value a test list shows beside a case's name: its description, not its bytes.
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.what; }
+
 class ConfigurationErrors : public PixtalBoard, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(ConfigurationErrors, ShowsTheTwoLinesAndEndsWithStatus1) {
@@ -272,6 +275,8 @@ struct FaultCase {
   const char* what;
   std::vector<std::string> config;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.what; }
 
 class ConfigurationFaults : public PixtalBoard, public ::testing::WithParamInterface<FaultCase> {};
 
