@@ -10,12 +10,6 @@ struct Fault : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Ends the program with exit status `status` after the clean-up its caller has done. Thrown by the
-// routines that "end the program" (finish_run, the usage texts) and caught once in main().
-struct ProgramEnd {
-  int status;
-};
-
 constexpr int kFaultExitStatus = 255;
 
 [[noreturn]] void fault(std::string message);

@@ -13,6 +13,7 @@
 #include "common/dos_names.h"
 #include "common/fault.h"
 #include "fuzz/fuzz_folder.h"
+#include "reporter/checked_error.h"
 #include "reporter/configuration.h"
 #include "reporter/run_state.h"
 
@@ -68,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_report_selection(state);
     require(s.report_selection >= -31 && s.report_selection <= 31 && s.report_selection != -16,
             "report selection");
-  } catch (const ProgramEnd& end) {
-    require(end.status == 1, "an error the program tests for ends with status 1");
-    require(console.bells() >= 1, "an error sounds the bell");
+  } catch (const CheckedError& error) {
+    require(error.first.starts_with("ERROR") || error.first.starts_with("Error"),
+            "an error the program tests for gives its message");
   } catch (const Fault& fault) {
     require(*fault.what() != '\0', "a fault names its cause");
   }

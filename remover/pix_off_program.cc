@@ -22,8 +22,6 @@ int pix_off_program(std::string_view command_tail) {
     try {
       status = remove_resolutions(
           *console, [&keyboard] { return keyboard.read_key(); }, command_tail);
-    } catch (const ProgramEnd& end) {
-      status = end.status;
     } catch (const Busy& busy) {
       show_fault(*console, "pix-off", busy.what());
       status = 1;

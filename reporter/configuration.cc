@@ -11,7 +11,8 @@
 #include "common/dos_names.h"
 #include "common/fault.h"
 #include "common/text_files.h"
-#include "reporter/run_sequence.h"
+#include "reporter/checked_error.h"
+#include "reporter/config_name_form.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
 
@@ -118,15 +119,16 @@ void check_dir_files(RunState& state) {
       state.console.bell();
       state.console.new_line();
       state.console.bell();
-      fatal_error(state, "ERROR: You specified the PCB DIR file " + name,
-                  "       in the 2nd configuration file, but that DIR file does not exist.");
+      throw CheckedError{
+          "ERROR: You specified the PCB DIR file " + name,
+          "       in the 2nd configuration file, but that DIR file does not exist."};
     }
   }
 }
 
-[[noreturn]] void report_selection_error(RunState& state) {
-  fatal_error(state, "ERROR: You have an invalid report selection in line 3 of your first",
-              "       configuration file.  It must be a number from -31 to 31.");
+[[noreturn]] void report_selection_error() {
+  throw CheckedError{"ERROR: You have an invalid report selection in line 3 of your first",
+                     "       configuration file.  It must be a number from -31 to 31."};
 }
 
 bool is_report_selection(int selection) {
@@ -136,23 +138,47 @@ bool is_report_selection(int selection) {
 void check_settings(RunState& state, const NumericLines& numbers) {
   const RunSettings& s = state.settings;
   if (state.list.list_count() == 0)
-    fatal_error(state, "ERROR: Either you did not specify any GIF directories or Line 8 of",
-                "       " + s.config_name + " contains only spaces or is blank.");
+    throw CheckedError{"ERROR: Either you did not specify any GIF directories or Line 8 of",
+                       "       " + s.config_name + " contains only spaces or is blank."};
   // A line 3 without a number (a letter O typed for a zero) would silently mean no reports.
   if (!numbers.report_selection || !is_report_selection(s.report_selection))
-    report_selection_error(state);
+    report_selection_error();
   if (!numbers.bar_column || s.bar_column < 1 || s.bar_column > 49)
-    fatal_error(state, "ERROR: Line 4 of " + s.config_name + " specifies a '|' placement location",
-                "       that is not in the range from 1-49.  Please correct and retry.");
+    throw CheckedError{
+        "ERROR: Line 4 of " + s.config_name + " specifies a '|' placement location",
+        "       that is not in the range from 1-49.  Please correct and retry."};
   if (s.line_style != "IBM" && s.line_style != "ASCII")
-    fatal_error(state, "ERROR:  Line 6 of " + s.config_name + " specifies an incorrect line",
-                "        type.  It must read IBM or ASCII.");
+    throw CheckedError{"ERROR:  Line 6 of " + s.config_name + " specifies an incorrect line",
+                       "        type.  It must read IBM or ASCII."};
   if (s.colour_style != "ANSI" && s.colour_style != "PCB")
-    fatal_error(state, "ERROR: Line 7 of " + s.config_name + " specifies an incorrect color",
-                "       specification.  It must read ANSI or PCB.");
+    throw CheckedError{"ERROR: Line 7 of " + s.config_name + " specifies an incorrect color",
+                       "       specification.  It must read ANSI or PCB."};
 }
 
 }  // namespace
+
+void check_command_line(RunSettings& settings, std::string_view command_tail) {
+  std::string name = dos::upper_case(trim(command_tail));
+  settings.config_name = name;
+  switch (config_name_form(name)) {
+    case ConfigNameForm::empty:
+      throw CheckedError{
+          "Error:  You MUST pass PIXTAL a configuration file at runtime!  Please consult",
+          "        your PIXTAL documentation. "};
+    case ConfigNameForm::too_long:
+      throw CheckedError{"ERROR: Configuration filename " + name + " is too long!",
+                         "       Please correct and retry."};
+    case ConfigNameForm::invalid:
+      throw CheckedError{
+          "Error: " + name + " is an invalid filename!  Please correct and retry.", ""};
+    case ConfigNameForm::accepted:
+      break;
+  }
+  if (!dos::file_exists(name))
+    throw CheckedError{
+        "ERROR: Configuration file " + name + " does not exist in current directory.",
+        "       Please correct and retry."};
+}
 
 void read_configuration(RunState& state) {
   RunSettings& s = state.settings;
@@ -176,9 +202,9 @@ void read_configuration(RunState& state) {
     read_gif_dirs(state, reader);
   }
   if (!names_a_file(s.dir_list_name))
-    fatal_error(state,
-                "ERROR: " + s.config_name + ", line 1, references the second configuration file",
-                "       " + s.dir_list_name + ", which does not exist in the current directory!");
+    throw CheckedError{
+        "ERROR: " + s.config_name + ", line 1, references the second configuration file",
+        "       " + s.dir_list_name + ", which does not exist in the current directory!"};
   check_dir_files(state);
   s.report_title = dos::upper_case(trim(s.report_title));
   s.report_subtitle = trim(s.report_subtitle);
@@ -204,6 +230,6 @@ std::vector<std::string> read_dir_names(const std::string& list_name) {
 
 void check_report_selection(RunState& state) {
   int& selection = state.settings.report_selection;
-  if (!is_report_selection(selection)) report_selection_error(state);
+  if (!is_report_selection(selection)) report_selection_error();
   if (selection == -16) selection = 16;
 }

@@ -1,12 +1,17 @@
 // The two configuration files: the first (seven settings and the GIF directories) and the second
-// (the DIR files). Every check ends the run through fatal_error with its own message.
+// (the DIR files), and the command line that names the first. Every check that fails throws a
+// CheckedError with its own message; nothing here ends the run.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reporter/run_state.h"
 
+// The configuration file name of the command tail (blanks at both ends removed, upper-cased) into
+// `settings.config_name`: it must be of DOS form and exist.
+void check_command_line(RunSettings& settings, std::string_view command_tail);
 // Reads and checks the first configuration file and checks the DIR files of the second one. The
 // report selection is checked here with the other settings, before anything is changed.
 void read_configuration(RunState& state);

@@ -10,7 +10,7 @@
 #include "common/file_rewrite.h"
 #include "common/file_system.h"
 #include "reporter/check_report.h"
-#include "reporter/config_name_form.h"
+#include "reporter/checked_error.h"
 #include "reporter/configuration.h"
 #include "reporter/dir_annotation.h"
 #include "reporter/directory_scan.h"
@@ -49,29 +49,6 @@ void draw_start_up_screen(Console& console) {
   console.set_window(14, 22);
   console.clear_window();
   console.set_colour(3);
-}
-
-void check_command_line(RunState& state, std::string_view command_tail) {
-  std::string name = dos::upper_case(trim(command_tail));
-  state.settings.config_name = name;
-  switch (config_name_form(name)) {
-    case ConfigNameForm::empty:
-      fatal_error(state,
-                  "Error:  You MUST pass PIXTAL a configuration file at runtime!  Please consult",
-                  "        your PIXTAL documentation. ");
-    case ConfigNameForm::too_long:
-      fatal_error(state, "ERROR: Configuration filename " + name + " is too long!",
-                  "       Please correct and retry.");
-    case ConfigNameForm::invalid:
-      fatal_error(state, "Error: " + name + " is an invalid filename!  Please correct and retry.",
-                  "");
-    case ConfigNameForm::accepted:
-      break;
-  }
-  if (!dos::file_exists(name))
-    fatal_error(state,
-                "ERROR: Configuration file " + name + " does not exist in current directory.",
-                "       Please correct and retry.");
 }
 
 // The lists of the last run and the work files that hold them while this run makes its own: a
@@ -169,67 +146,21 @@ void show_closing_cautions(RunState& state) {
   }
 }
 
-}  // namespace
-
-int run_pixtal(RunState& state, std::string_view command_tail) {
-  // A screen that cannot be written stops the run between two phases, where every DIR file is
-  // whole (a fault as any other).
-  const Console& console = state.console;
-  try {
-    draw_start_up_screen(state.console);
-    console.check_output();
-    check_command_line(state, command_tail);
-    // A check changes nothing of the board and works in a folder of its own: it holds no lock.
-    if (!state.check) state.lock.lock_current_folder();
-    read_configuration(state);
-    if (state.check) state.check->configuration_read(state);
-    console.check_output();
-    if (!state.check) lock_board(state);
-    prepare_scan(state);
-    for (int k = 1; k <= state.list.list_count(); ++k) {
-      const bool last = k == state.list.list_count();
-      scan_gif_directory(state, state.list.slot(k), last ? nullptr : &state.list.slot(k + 1));
-      console.check_output();
-    }
-    if (state.any_valid) {
-      scan_duplicates(state);
-      console.check_output();
-      annotate_dir_files(state);
-      console.check_output();
-    } else {
-      show_no_gifs_note(state.console);
-    }
-    state.console.new_line();
-    check_report_selection(state);
-    if (state.check) finish_run(state, 0);  // a check writes no reports and keeps no lists
-    if (!state.missing_folders.empty()) {
-      keep_last_lists(state);
-      show_missing_folders(state);
-      finish_run(state, state.dir_files_left ? kFaultExitStatus : kMissingFolderStatus);
-    }
-    write_reports(state);
-    if (state.settings.report_selection == 0) state.console.new_line();
-    show_closing_cautions(state);
-    // A DIR file left without its tags: the run did not do all it was asked.
-    finish_run(state, state.dir_files_left ? kFaultExitStatus : 0);
-  } catch (const ProgramEnd& end) {
-    return end.status;
-  }
-}
-
-void fatal_error(RunState& state, std::string_view first, std::string_view second) {
-  if (state.check) state.check->error(first, second);
+// Two empty lines, the two lines in light red, a beep.
+void show_checked_error(RunState& state, const CheckedError& error) {
+  if (state.check) state.check->error(error.first, error.second);
   Console& console = state.console;
   console.new_line();
   console.new_line();
   console.set_colour(12);
-  console.print_line(first);
-  console.print_line(second);
+  console.print_line(error.first);
+  console.print_line(error.second);
   console.bell();
-  finish_run(state, 1);
 }
 
-void finish_run(RunState& state, int status) {
+// Closes every file, deletes the work files, restores the whole-screen window, light cyan on
+// black, cursor at row 24 column 1; the exit status `status`.
+int finish_run(RunState& state, int status) {
   if (state.table.is_open()) state.table.close_table();
   // Work files in a folder this run does not hold may be another run's; a check's are its own.
   if (state.check || state.lock.holds_current_folder()) delete_work_files(state);
@@ -238,7 +169,61 @@ void finish_run(RunState& state, int status) {
   console.set_colour(11);
   console.set_background(0);
   console.move_to(24, 1);
-  throw ProgramEnd{status};
+  return status;
+}
+
+// Every phase in its order; a check that fails throws its CheckedError out of here.
+int run_phases(RunState& state, std::string_view command_tail) {
+  // A screen that cannot be written stops the run between two phases, where every DIR file is
+  // whole (a fault as any other).
+  const Console& console = state.console;
+  draw_start_up_screen(state.console);
+  console.check_output();
+  check_command_line(state.settings, command_tail);
+  // A check changes nothing of the board and works in a folder of its own: it holds no lock.
+  if (!state.check) state.lock.lock_current_folder();
+  read_configuration(state);
+  if (state.check) state.check->configuration_read(state);
+  console.check_output();
+  if (!state.check) lock_board(state);
+  prepare_scan(state);
+  for (int k = 1; k <= state.list.list_count(); ++k) {
+    const bool last = k == state.list.list_count();
+    scan_gif_directory(state, state.list.slot(k), last ? nullptr : &state.list.slot(k + 1));
+    console.check_output();
+  }
+  if (state.any_valid) {
+    scan_duplicates(state);
+    console.check_output();
+    annotate_dir_files(state);
+    console.check_output();
+  } else {
+    show_no_gifs_note(state.console);
+  }
+  state.console.new_line();
+  check_report_selection(state);
+  if (state.check) return finish_run(state, 0);  // a check writes no reports and keeps no lists
+  if (!state.missing_folders.empty()) {
+    keep_last_lists(state);
+    show_missing_folders(state);
+    return finish_run(state, state.dir_files_left ? kFaultExitStatus : kMissingFolderStatus);
+  }
+  write_reports(state);
+  if (state.settings.report_selection == 0) state.console.new_line();
+  show_closing_cautions(state);
+  // A DIR file left without its tags: the run did not do all it was asked.
+  return finish_run(state, state.dir_files_left ? kFaultExitStatus : 0);
+}
+
+}  // namespace
+
+int run_pixtal(RunState& state, std::string_view command_tail) {
+  try {
+    return run_phases(state, command_tail);
+  } catch (const CheckedError& error) {
+    show_checked_error(state, error);
+    return finish_run(state, 1);
+  }
 }
 
 void delete_work_files(const RunState& state) {

@@ -12,15 +12,12 @@
 constexpr int kMissingFolderStatus = 2;
 
 // The whole run for a command tail; returns the exit status (0 normal end, 1 an error the program
-// tests for, kMissingFolderStatus). A Fault passes out of it (main turns it into exit status 255
-// without clean-up).
+// tests for, kMissingFolderStatus) after the clean-up: work files deleted, the whole screen the
+// window, light cyan on black, cursor at row 24 column 1. A checked error of a phase is shown
+// here, two empty lines and its two lines in light red with a beep. A Fault passes out of it
+// (main turns it into exit status 255 without clean-up).
 int run_pixtal(RunState& state, std::string_view command_tail);
 
-// Two empty lines, the two lines in light red, a beep, then finish_run with exit status 1.
-[[noreturn]] void fatal_error(RunState& state, std::string_view first, std::string_view second);
-// Closes every file, deletes the work files, restores the whole-screen window, light cyan on
-// black, cursor at row 24 column 1; then ends the program (throws ProgramEnd{status}).
-[[noreturn]] void finish_run(RunState& state, int status);
 // Deletes PIXTAL.$$1, PIXTAL.$$2 and PIXTAL.$$3, then PIXTAL.$$4 and PIXTAL.$$5 (the lists of
 // the last run while this one makes its own), each only if it exists, in the work folder.
 void delete_work_files(const RunState& state);
