@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -606,6 +608,67 @@ TEST(InterruptTest, RunningCountShowsItsValueAndTheCursorGoesBelowTheLowestLine)
   EXPECT_EQ(terminal.row_text(1).substr(69), " 40000");
   EXPECT_EQ(terminal.cursor_row(), 6);
   EXPECT_EQ(terminal.cursor_column(), 1);
+}
+
+// A program without keys (pixtal) stopped by Ctrl-Z: the terminal is given back (colours,
+// region, the cursor below the screen's lines), and once it goes on its next output draws the
+// whole screen again from the model.
+TEST(SuspendTest, GoingOnAfterAStopDrawsTheWholeScreenAgain) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::string slave_name = ptsname(master);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setsid();
+    int slave = open(slave_name.c_str(), O_RDWR);
+    if (slave < 0) _exit(126);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ioctl(slave, TIOCSWINSZ, &size);
+    dup2(slave, STDOUT_FILENO);
+    setenv("TERM", "linux", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    install_interrupt_handlers();
+    auto console = Console::on_standard_output();
+    console->set_colour(14);
+    console->print("Banner");
+    console->set_window(14, 22);
+    console->print_line("in the window");
+    console->flush();
+    // A session of its own is an orphaned group: the stop's default action is not taken, the
+    // handler goes on at once, as after fg.
+    raise(SIGTSTP);
+    console->print("after");
+    console->restore();
+    _exit(0);
+  }
+  auto deadline = std::chrono::steady_clock::now() + testing_support::kRunLimit;
+  std::string written;
+  char buffer[4096];
+  pollfd output{master, POLLIN, 0};
+  while (poll(&output, 1, testing_support::milliseconds_left(deadline)) > 0) {
+    ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) break;  // EIO once the child has closed the slave
+    written.append(buffer, got);
+  }
+  close(master);
+  EXPECT_EQ(testing_support::wait_until(child, deadline), 0);
+  // The stop's reset: attributes, the whole screen as the region, the cursor below the lines.
+  std::size_t stop = written.find("\x1b[m\x0f\x1b[1;25r\x1b[15;1H");
+  ASSERT_NE(stop, std::string::npos) << testing::PrintToString(written);
+  std::string after = written.substr(stop + 1);
+  EXPECT_NE(after.find("\x1b[H\x1b[J"), std::string::npos) << "cleared again";
+  EXPECT_NE(after.find("Banner"), std::string::npos) << "drawn again";
+  EXPECT_NE(after.find("in the window"), std::string::npos) << "drawn again";
+  testing_support::TerminalEmulator terminal(25, 80);
+  terminal.feed(written);
+  EXPECT_EQ(terminal.row_text(1), "Banner");
+  EXPECT_EQ(terminal.row_text(14), "in the window");
+  EXPECT_EQ(terminal.row_text(15), "after");
 }
 
 TEST(TerminalSessionTest, ReporterScreenOnARealTerminal) {
