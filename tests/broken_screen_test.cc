@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -28,7 +32,7 @@ using testing_support::executable;
 using testing_support::gif_bytes;
 using testing_support::ScratchDir;
 
-enum class Stream { pipe, closed, full, non_blocking_pipe };
+enum class Stream { pipe, closed, full, non_blocking_pipe, file };
 
 struct Ended {
   int status = -1;  // exit status, or 128 + signal number
@@ -42,7 +46,7 @@ struct Ended {
 // still going after 30 seconds is killed.
 Ended run_with(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& folder, Stream in, Stream out, const std::string& input = {},
-               int input_delay_ms = 0) {
+               int input_delay_ms = 0, const std::string& output_file = {}) {
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
     ADD_FAILURE() << "pipe failed";
@@ -64,8 +68,10 @@ Ended run_with(const std::string& program, const std::vector<std::string>& argum
     }
     if (out == Stream::closed) {
       close(1);
-    } else if (out == Stream::full) {
-      int full = open("/dev/full", O_WRONLY);
+    } else if (out == Stream::full || out == Stream::file) {
+      int full = out == Stream::full
+                     ? open("/dev/full", O_WRONLY)
+                     : open(output_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
       if (full < 0) _exit(126);
       dup2(full, 1);
       close(full);
@@ -241,6 +247,58 @@ TEST(FaultLine, IsWrittenWholeInTheTranscript) {
       pix_off.output.find("\npix-off: cannot open " + long_name + ": No such file or directory\n"),
       std::string::npos)
       << pix_off.output;
+}
+
+// A log on a disk that fills in the middle of the DIR annotation (a cron job's log): the run goes
+// on with the screen dropped to the end of that phase, so every DIR file is annotated whole, then
+// stops with one line on standard error and exit status 255. Needs root, for the small disk.
+TEST(BrokenScreen, LogOnADiskThatFillsStopsAfterTheDirFilesAreWhole) {
+  ScratchDir board;
+  board.write("PIXTAL.CFG",
+              crlf_lines({"PIXTALO.CFG", "Pictures", "0", "32", "Sub", "IBM", "ANSI", "PICS"}));
+  std::vector<std::string> names;
+  for (int k = 1; k <= 30; ++k) {
+    std::vector<std::string> lines = {"Pictures " + std::to_string(k), ""};
+    for (int n = 1; n <= 5; ++n) {
+      std::string entry = "PIC" + std::to_string((n + k) % 50 + 1) + ".GIF";
+      entry.resize(12, ' ');
+      lines.push_back(entry + "  123456  05-26-90  Picture " + std::to_string(k) + "/" +
+                      std::to_string(n));
+    }
+    names.push_back("DIR" + std::to_string(k));
+    board.write(names.back(), crlf_lines(lines));
+  }
+  board.write("PIXTALO.CFG", crlf_lines(names));
+  for (int n = 1; n <= 50; ++n)
+    board.write("PICS/PIC" + std::to_string(n) + ".GIF",
+                gif_bytes(static_cast<std::uint16_t>(600 + n), 480));
+  ScratchDir whole_run;
+  fs::copy(board.path(), whole_run.path(), fs::copy_options::recursive);
+  Ended reference =
+      run_with(executable("pixtal"), {"PIXTAL.CFG"}, whole_run.path(), Stream::pipe, Stream::pipe);
+  ASSERT_EQ(reference.status, 0) << reference.errors;
+
+  std::string disk = board.at("log-disk");
+  fs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs for a full disk (" << std::strerror(errno)
+                 << "); the test needs root rights";
+  struct statvfs space {};
+  ASSERT_EQ(statvfs(disk.c_str(), &space), 0);
+  std::uint64_t free = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+  const std::uint64_t room = 4096;  // the log fills while the DIR files are annotated
+  ASSERT_GE(reference.output.size(), room + 1000);
+  board.write("log-disk/FILLER", std::string(free - room, 'F'));
+  Ended run = run_with(executable("pixtal"), {"PIXTAL.CFG"}, board.path(), Stream::pipe,
+                       Stream::file, {}, 0, disk + "/pixtal.log");
+  std::string log = board.read("log-disk/pixtal.log");
+  if (::umount2(disk.c_str(), MNT_DETACH) != 0) ADD_FAILURE() << "cannot unmount " << disk;
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.errors, "pixtal: Cannot write standard output: No space left on device\n");
+  EXPECT_EQ(log, reference.output.substr(0, log.size())) << "the log up to the full disk";
+  EXPECT_LT(log.size(), reference.output.size());
+  for (const std::string& name : names)
+    EXPECT_TRUE(board.read(name) == whole_run.read(name)) << name << " annotated whole";
 }
 
 }  // namespace
