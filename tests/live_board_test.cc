@@ -406,3 +406,127 @@ TEST(LiveBoard, AFifoOrADeviceAsDirFileStopsTheRunBeforeAnythingChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two names of one DIR file (a hard link): the rewrite puts a new file under the listed name; the
+// other name keeps the old content (the README says so).
+TEST(LiveBoard, AHardLinkKeepsTheOldContentUnderItsOtherName) {
+  for (const char* program : {"pixtal", "pix-off"}) {
+    SCOPED_TRACE(program);
+    ScratchDir reference;
+    write_board(reference);
+    ASSERT_EQ((program == std::string("pixtal") ? pixtal(reference) : pix_off(reference)).status,
+              0);
+    ScratchDir board;
+    write_board(board);
+    const std::string old_dir1 = board.read("DIR1");
+    fs::create_hard_link(board.at("DIR1"), board.at("DIR1.OLD"));
+    RunResult result = program == std::string("pixtal") ? pixtal(board) : pix_off(board);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(board.read("DIR1"), reference.read("DIR1"));
+    EXPECT_EQ(board.read("DIR1.OLD"), old_dir1);
+  }
+}
+
+// pix-off given the first configuration file by mistake: its lines are no DIR files, and the run
+// stops on the first that is not one before any file is touched.
+TEST(LiveBoard, PixOffGivenTheWrongListTouchesNothing) {
+  ScratchDir board;
+  write_board(board);
+  const auto before = snapshot(board.path());
+  RunResult result = pix_off(board, "PIXTAL.CFG");
+  EXPECT_EQ(result.status, 255) << result.output;
+  // Line 1 names PIXTALO.CFG, an ordinary file; line 2 is the report title.
+  EXPECT_NE(squeezed(result.output).find("pix-off: cannot open "), std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("Renaming"), std::string::npos) << result.output;
+  EXPECT_EQ(snapshot(board.path()), before);
+}
+
+// A killed run's temporary files of the safe rewrite (hidden, marked .pixtal-new) go at the start
+// of the next run, in the board's folder and the DIR files' folders; other hidden files stay.
+TEST(LiveBoard, TheNextRunRemovesTheTemporariesAKilledRunLeft) {
+  for (const char* program : {"pixtal", "pix-off"}) {
+    SCOPED_TRACE(program);
+    ScratchDir reference;
+    write_board(reference);
+    ASSERT_EQ((program == std::string("pixtal") ? pixtal(reference) : pix_off(reference)).status,
+              0);
+    ScratchDir board;
+    write_board(board);
+    board.write(".DIR1.pixtal-new", "half a new DIR1");
+    board.write(".PIXTAL.pixtal-new", "half a report");
+    board.write(".tempfile.$$$.pixtal-new", "half a copy");
+    board.write("PCB/.DIR2.pixtal-new", "half a new DIR2");
+    board.write("PCB/.OLDDIR.pixtal-new", "of a DIR file no longer listed");
+    board.write("PCB/.DIR2.swp", "the sysop's editor");
+    board.write(".pixtal-new", "a name with nothing before the mark");
+    RunResult result = program == std::string("pixtal") ? pixtal(board) : pix_off(board);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(rewrite_temporaries(board.path()), std::vector<std::string>{".pixtal-new"});
+    EXPECT_EQ(board.read("PCB/.DIR2.swp"), "the sysop's editor");
+    EXPECT_EQ(board.read("DIR1"), reference.read("DIR1"));
+    EXPECT_EQ(board.read("PCB/DIR2"), reference.read("PCB/DIR2"));
+  }
+}
+
+// One Ctrl-Z on line 3 of a 14-line DIR file: both programs do the lines before it as they do
+// them without it, and keep every byte from it on.
+TEST(LiveBoard, TextAfterACtrlZIsKept) {
+  std::vector<std::string> tail;
+  for (int k = 4; k <= 14; ++k)
+    tail.push_back(dir_entry("UP" + std::to_string(k) + ".ZIP", 100, "05-01-93", "a caller's"));
+  const std::string after = "\x1a" + crlf_lines(tail);
+  const std::string head = crlf_lines({dir_entry("SUNSET.GIF", 2000, "05-01-93", "Sunset"),
+                                       kTagIndent + "| [640x480x256]"}) +
+                           "Line three";
+  for (const char* program : {"pixtal", "pix-off"}) {
+    SCOPED_TRACE(program);
+    auto run_program = [program](const ScratchDir& board) {
+      return program == std::string("pixtal") ? pixtal(board) : pix_off(board);
+    };
+    ScratchDir reference;
+    write_board(reference);
+    reference.write("DIR1", head + "\r\n");
+    ASSERT_EQ(run_program(reference).status, 0);
+    ScratchDir board;
+    write_board(board);
+    board.write("DIR1", head + after);
+    RunResult result = run_program(board);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(reference.read("DIR1"), head + "\r\n") << "the lines are not done";
+    EXPECT_EQ(board.read("DIR1"), reference.read("DIR1") + after);
+  }
+}
+
+// A full disk, or any failure, while the reports are written leaves the last run's reports whole.
+TEST(LiveBoard, AFailureWhileTheReportsAreWrittenKeepsTheLastOnes) {
+  ScratchDir reference;
+  write_board(reference);
+  FaultyRun whole = run_faulty(pixtal_run, reference.path(), "", {});
+  ASSERT_EQ(whole.status, 0) << whole.output;
+  const std::string new_plain = reference.read("PIXTAL");
+  const std::string new_colour = reference.read("PIXTALG");
+  int failed = 0;
+  for (std::int64_t n = 1; n <= whole.operations; ++n) {
+    ScratchDir board;
+    write_board(board);
+    board.write("PIXTAL", "last run's plain report\r\n");
+    board.write("PIXTALG", "last run's colour report\r\n");
+    FaultyRun run = run_faulty(pixtal_run, board.path(), "",
+                               {testing_support::Injection::Kind::fail, n, ENOSPC});
+    if (run.status != 255) continue;
+    ++failed;
+    SCOPED_TRACE(run.faulted);
+    const std::string plain = board.read("PIXTAL");
+    const std::string colour = board.read("PIXTALG");
+    EXPECT_TRUE(plain == "last run's plain report\r\n" || plain == new_plain);
+    EXPECT_TRUE(colour == "last run's colour report\r\n" || colour == new_colour);
+    EXPECT_EQ(rewrite_temporaries(board.path()), std::vector<std::string>());
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(failed, 0);
+}
+
+}  // namespace
