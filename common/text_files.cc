@@ -56,6 +56,7 @@ bool LineReader::open(const HostPath& path, std::string_view shown_name, bool st
   buffer_.clear();
   pos_ = 0;
   line_number_ = 0;
+  in_line_ = false;
   file_offset_ = 0;
   ctrl_z_offset_.reset();
   return true;
@@ -70,6 +71,7 @@ void LineReader::open(ByteSource& source, std::string_view shown_name) {
   buffer_.clear();
   pos_ = 0;
   line_number_ = 0;
+  in_line_ = false;
 }
 
 bool LineReader::status(FileStatus& status) const {
@@ -120,28 +122,60 @@ bool LineReader::fill() {
 }
 
 bool LineReader::read_line(std::string& line) {
+  bool line_ends = true;
+  if (!read_piece(line, line_ends)) return false;
+  if (!line_ends) {
+    fault(name_ + ", line " + std::to_string(line_number_) + ": a line longer than " +
+          std::to_string(kLongestLine) + " bytes");
+  }
+  return true;
+}
+
+bool LineReader::read_piece(std::string& piece, bool& line_ends) {
   std::size_t searched = pos_;
   for (;;) {
     std::size_t end = buffer_.find('\n', searched);
-    if (end != std::string::npos) {
+    if (end != std::string::npos && end - pos_ <= kLongestLine + 1) {
       std::size_t length = end - pos_;
       if (length > 0 && buffer_[end - 1] == '\r') --length;
-      line.assign(buffer_, pos_, length);
-      pos_ = end + 1;
-      ++line_number_;
+      if (length <= kLongestLine) {
+        take_piece(piece, length, end + 1, true);
+        line_ends = true;
+        return true;
+      }
+    }
+    if (buffer_.size() - pos_ > kLongestLine + 1) {
+      // A piece of an over-long line; a CR at its end stays with the line end it may belong to.
+      std::size_t length = kLongestLine;
+      if (buffer_[pos_ + length - 1] == '\r') --length;
+      take_piece(piece, length, pos_ + length, false);
+      line_ends = false;
       return true;
     }
     searched = buffer_.size() - pos_;
     if (!fill()) break;
   }
-  if (pos_ >= buffer_.size()) return false;
+  if (pos_ >= buffer_.size()) {
+    if (!in_line_) return false;
+    // An over-long line ended by the end of the file: its last piece is empty.
+    take_piece(piece, 0, pos_, true);
+    line_ends = true;
+    return true;
+  }
   // The last line without a line end; a lone CR there is what is left of one.
   std::size_t length = buffer_.size() - pos_;
   if (buffer_.back() == '\r') --length;
-  line.assign(buffer_, pos_, length);
-  pos_ = buffer_.size();
-  ++line_number_;
+  take_piece(piece, length, buffer_.size(), true);
+  line_ends = true;
   return true;
+}
+
+void LineReader::take_piece(std::string& piece, std::size_t length, std::size_t next,
+                            bool line_ends) {
+  piece.assign(buffer_, pos_, length);
+  pos_ = next;
+  if (!in_line_) ++line_number_;
+  in_line_ = !line_ends;
 }
 
 bool LineReader::at_end() {

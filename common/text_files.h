@@ -35,8 +35,17 @@ class LineReader {
                      bool stop_at_ctrl_z = false);
   // Reads what the source gives (not owned; it outlives the reading), shown under `shown_name`.
   void open(ByteSource& source, std::string_view shown_name);
-  // The next line, without its line end; false at the end of the file. A read error is a Fault.
+  // The longest line a reader holds: a longer one comes in pieces (read_piece), so memory stays
+  // bounded whatever the file.
+  static constexpr std::size_t kLongestLine = 64 * 1024;
+  // The next line, without its line end; false at the end of the file. A read error is a Fault,
+  // and so is a line longer than kLongestLine ("<name>, line <n>: a line longer than 65536
+  // bytes").
   bool read_line(std::string& line);
+  // The next line, or the next piece of one longer than kLongestLine: `line_ends` is false while
+  // more of the line follows (the pieces together are the line, without its line end). False at
+  // the end of the file.
+  bool read_piece(std::string& piece, bool& line_ends);
   // True when no line is left.
   bool at_end();
   // The number of the line read last, from 1.
@@ -50,6 +59,7 @@ class LineReader {
 
  private:
   bool fill();
+  void take_piece(std::string& piece, std::size_t length, std::size_t next, bool line_ends);
   int fd_ = -1;
   ByteSource* source_ = nullptr;
   std::string name_;
@@ -58,6 +68,7 @@ class LineReader {
   std::string buffer_;
   std::size_t pos_ = 0;
   std::int64_t line_number_ = 0;
+  bool in_line_ = false;           // a piece of an over-long line was given, not its end
   std::uint64_t file_offset_ = 0;  // bytes read from the file so far
   std::optional<std::uint64_t> ctrl_z_offset_;
 };

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,13 +84,62 @@ TEST(LineReader, SplitsLinesAtLineFeeds) {
   }
 }
 
-TEST(LineReader, KeepsLinesWholeAcrossItsBuffer) {
+// The lines of a file as pieces: each line the pieces it came in, joined, and the longest piece.
+struct Pieces {
+  Lines lines;
+  std::size_t longest = 0;
+};
+Pieces read_pieces(const std::string& name) {
+  LineReader reader;
+  EXPECT_TRUE(reader.open(name));
+  Pieces pieces;
+  std::string piece, line;
+  bool line_ends = true;
+  while (reader.read_piece(piece, line_ends)) {
+    pieces.longest = std::max(pieces.longest, piece.size());
+    line += piece;
+    if (!line_ends) continue;
+    pieces.lines.push_back(line);
+    line.clear();
+  }
+  return pieces;
+}
+
+TEST(LineReader, KeepsLinesWholeAcrossItsBufferAndGivesLongerOnesInPieces) {
   ScratchDir scratch;
-  // A CR LF split at every likely buffer edge, and lines longer than any buffer.
-  for (std::size_t length : {65535u, 65536u, 65537u, 262143u, 262144u, 262145u, 1000000u}) {
-    std::string first(length, 'x');
-    scratch.write("LONG.TXT", first + "\r\nsecond\r\n");
-    EXPECT_EQ(read_lines(scratch.at("LONG.TXT"), false), (Lines{first, "second"})) << length;
+  // A CR LF split at every likely buffer edge, and lines longer than any buffer: up to 65536
+  // bytes a line comes whole; a longer one comes in pieces of at most 65536 bytes (read_line
+  // stops on it as a fault), a CR of a CR LF never cut from its LF.
+  for (std::size_t length : {65535u, 65536u, 65537u, 65538u, 262143u, 262144u, 262145u, 1000000u}) {
+    for (const char* end : {"\r\n", "\n", "\r\r\n", ""}) {
+      SCOPED_TRACE(std::to_string(length) + " bytes, then " + std::to_string(strlen(end)));
+      std::string first(length, 'x');
+      first[length - 1] = '\r';  // a CR inside the line, at its end
+      const std::string rest = std::string(end).empty() ? "" : "second\r\n";
+      scratch.write("LONG.TXT", first + end + rest);
+      std::string expected = first;
+      if (std::string(end) == "\r\r\n") expected += '\r';
+      // The line's own CR then LF is a CR LF; a lone CR at the very end is what is left of one.
+      if (std::string(end) == "\n" || std::string(end).empty()) expected.pop_back();
+      const Lines lines = rest.empty() ? Lines{expected} : Lines{expected, "second"};
+      const Pieces pieces = read_pieces(scratch.at("LONG.TXT"));
+      EXPECT_EQ(pieces.lines, lines);
+      EXPECT_LE(pieces.longest, LineReader::kLongestLine);
+      if (expected.size() <= LineReader::kLongestLine) {
+        EXPECT_EQ(read_lines(scratch.at("LONG.TXT"), false), lines);
+      } else {
+        LineReader reader;
+        ASSERT_TRUE(reader.open(scratch.at("LONG.TXT")));
+        std::string line;
+        try {
+          reader.read_line(line);
+          ADD_FAILURE() << "no fault";
+        } catch (const Fault& fault) {
+          EXPECT_EQ(std::string(fault.what()),
+                    scratch.at("LONG.TXT") + ", line 1: a line longer than 65536 bytes");
+        }
+      }
+    }
   }
   std::string many;
   for (int i = 1; i <= 100000; ++i) many += "line " + std::to_string(i) + "\r\n";

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 
 #include "common/console.h"
 #include "common/fault.h"
@@ -25,6 +26,10 @@ int pix_off_program(std::string_view command_tail) {
     } catch (const Busy& busy) {
       show_fault(*console, "pix-off", busy.what());
       status = 1;
+      fault_shown = true;
+    } catch (const std::bad_alloc&) {
+      show_fault(*console, "pix-off", "out of memory");
+      status = kFaultExitStatus;
       fault_shown = true;
     } catch (const std::exception& fault) {
       show_fault(*console, "pix-off", fault.what());

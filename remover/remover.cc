@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -192,11 +193,18 @@ bool strip_dir_file_once(Console& console, const std::string& name, const dos::H
     int counter_row = console.row() - 3;
     Counters counters;
     std::string line;
-    while (reader.read_line(line)) {
+    bool line_ends = true;
+    while (reader.read_piece(line, line_ends)) {
       ++counters.total;
       // A line that loses an appended tag is written, and counted as written.
-      bool keep = !is_resolution_line(line);
-      if (keep) {
+      bool keep = !line_ends || !is_resolution_line(line);
+      if (!line_ends) {
+        // A line too long to be held is no resolution line: it is kept as it stands.
+        rewrite.write(line);
+        while (!line_ends && reader.read_piece(line, line_ends)) rewrite.write(line);
+        rewrite.write("\r\n");
+        ++counters.written;
+      } else if (keep) {
         const std::optional<std::string> cut = without_appended_tag(line);
         rewrite.write_line(cut ? *cut : line);
         ++counters.written;
@@ -213,6 +221,9 @@ bool strip_dir_file_once(Console& console, const std::string& name, const dos::H
     if (!dos::delete_file(work)) system_fault("cannot delete", kWorkFile);
   } catch (const Fault& fault) {
     throw Fault(std::string(fault.what()) + "; the previous content of " + name + " is in " +
+                std::string(kWorkFile));
+  } catch (const std::bad_alloc&) {
+    throw Fault("out of memory; the previous content of " + name + " is in " +
                 std::string(kWorkFile));
   }
   console.new_line();

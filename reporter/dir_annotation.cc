@@ -3,6 +3,7 @@
 #include "reporter/dir_annotation.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,13 +31,30 @@ std::string file_name_of(std::string_view name) {
 }
 
 // Copies the DIR file into the work file, one line after another, as read.
-void copy_to_work_file(dos::LineReader& dir_file, const std::string& work_name) {
+// A line too long for a reader to hold (a caller's garbage) ends the copy there: true when it
+// stopped at one, with the line's first piece in `piece`.
+bool copy_to_work_file(dos::LineReader& dir_file, const std::string& work_name,
+                       std::string& piece) {
   DirWorkFile work_file(work_name);
   work_file.create();
   std::string line;
-  while (dir_file.read_line(line)) work_file.append(line);
+  bool line_ends = true;
+  while (dir_file.read_piece(line, line_ends)) {
+    if (!line_ends) {
+      piece = std::move(line);
+      break;
+    }
+    work_file.append(line);
+  }
   work_file.close();
-  dir_file.close();
+  return !line_ends;
+}
+
+// A line too long to be held passes through unchanged, piece by piece, from its first piece on.
+void pass_long_line(dos::LineReader& dir_file, std::string& piece, DirFileOutput& output) {
+  output.write_piece(piece, false);
+  bool line_ends = false;
+  while (!line_ends && dir_file.read_piece(piece, line_ends)) output.write_piece(piece, line_ends);
 }
 
 // A small DIR file is left alone unless it holds a GIF entry line.
@@ -208,6 +226,10 @@ class RewriteOutput : public DirFileOutput {
  public:
   explicit RewriteOutput(dos::FileRewrite& rewrite) : rewrite_(rewrite) {}
   void write_line(std::string_view line) override { rewrite_.write_line(line); }
+  void write_piece(std::string_view piece, bool line_ends) override {
+    rewrite_.write(piece);
+    if (line_ends) rewrite_.write("\r\n");
+  }
 
  private:
   dos::FileRewrite& rewrite_;
@@ -236,28 +258,42 @@ bool annotate_dir_file_once(RunState& state, const std::string& name) {
     console.print_line("   DIR file " + name + " was empty.  No resolutions to add there.");
     return true;
   }
-  copy_to_work_file(dir_file, state.work_name(kDirWorkFileName));
-  console.print_line("DONE");
-
-  console.print_line("Adding resolutions to " + name);
-  console.print("     Processing Line:");
-  const std::string work_name = state.work_name(kDirWorkFileName);
-  DirWorkFile work_file(work_name);
-  work_file.open();
-  bool kept = true;
+  std::unique_ptr<dos::FileRewrite> rewrite;
+  std::unique_ptr<RewriteOutput> rewrite_output;
+  DirFileOutput* output;
   if (state.check) {
     // A check keeps the new content instead of writing it.
-    Annotator(state, work_file, state.check->new_content(name, file_name)).run();
-    work_file.close();
+    output = &state.check->new_content(name, file_name);
   } else {
-    dos::FileRewrite rewrite(file_name);
-    rewrite.expect(as_read);
-    RewriteOutput output(rewrite);
-    Annotator(state, work_file, output).run();
-    // Text after a Ctrl-Z is not read as lines, but it is the callers' and stays as it is.
-    if (dir_file.ctrl_z_offset()) rewrite.write_rest_of_old(*dir_file.ctrl_z_offset());
+    rewrite = std::make_unique<dos::FileRewrite>(file_name);
+    rewrite->expect(as_read);
+    rewrite_output = std::make_unique<RewriteOutput>(*rewrite);
+    output = rewrite_output.get();
+  }
+  // The lines go through the work file in stretches between lines too long to be held, which
+  // pass through as they are.
+  const std::string work_name = state.work_name(kDirWorkFileName);
+  std::string piece;
+  for (bool first = true;; first = false) {
+    const bool long_line = copy_to_work_file(dir_file, work_name, piece);
+    if (first) {
+      console.print_line("DONE");
+      console.print_line("Adding resolutions to " + name);
+      console.print("     Processing Line:");
+    }
+    DirWorkFile work_file(work_name);
+    work_file.open();
+    Annotator(state, work_file, *output).run();
     work_file.close();
-    kept = rewrite.commit();
+    if (!long_line) break;
+    pass_long_line(dir_file, piece, *output);
+  }
+  dir_file.close();
+  bool kept = true;
+  if (rewrite) {
+    // Text after a Ctrl-Z is not read as lines, but it is the callers' and stays as it is.
+    if (dir_file.ctrl_z_offset()) rewrite->write_rest_of_old(*dir_file.ctrl_z_offset());
+    kept = rewrite->commit();
   }
   if (!dos::delete_file(dos::own_file(work_name))) system_fault("cannot delete", kDirWorkFileName);
   if (!kept) {

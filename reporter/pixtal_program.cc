@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <new>
 
 #include "common/console.h"
 #include "common/fault.h"
@@ -41,6 +42,10 @@ int pixtal_program(std::string_view command_tail) {
     show_fault(*console, "pixtal", busy.what());
     fault_shown = true;
     status = 1;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out (a limit set for the run): a fault like any other, said in plain words.
+    show_fault(*console, "pixtal", "out of memory");
+    fault_shown = true;
   } catch (const std::exception& e) {
     show_fault(*console, "pixtal", e.what());
     fault_shown = true;

@@ -172,8 +172,9 @@ std::vector<std::string> temporary_files(const std::string& folder) {
   return names;
 }
 
+// The temporary file of a DIR file's or a report's safe rewrite.
 bool is_rewrite_temporary(const std::string& name) {
-  return name.starts_with(".DIR") && name.ends_with(".pixtal-new");
+  return (name.starts_with(".DIR") || name.starts_with(".PIXTAL")) && name.ends_with(".pixtal-new");
 }
 
 // The longest of three uninterrupted runs, and the DIR files one leaves.

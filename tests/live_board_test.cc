@@ -530,3 +530,30 @@ TEST(LiveBoard, AFailureWhileTheReportsAreWrittenKeepsTheLastOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A caller's line longer than a reader holds (here 300,000 bytes, one without a line end at the
+// end of the file too): both programs keep it byte for byte and do every other line as usual.
+TEST(LiveBoard, ALineTooLongToHoldPassesThroughUnchanged) {
+  const std::string garbage(300000, 'g');
+  for (const char* program : {"pixtal", "pix-off"}) {
+    SCOPED_TRACE(program);
+    auto run_program = [program](const ScratchDir& board) {
+      return program == std::string("pixtal") ? pixtal(board) : pix_off(board);
+    };
+    ScratchDir reference;
+    write_board(reference);
+    const std::string dir1 = reference.read("DIR1");
+    ASSERT_EQ(run_program(reference).status, 0);
+    ScratchDir board;
+    write_board(board);
+    board.write("DIR1", " " + garbage + "|\r\n" + dir1 + garbage);
+    RunResult result = run_program(board);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(board.read("DIR1"),
+              " " + garbage + "|\r\n" + reference.read("DIR1") + garbage + "\r\n");
+  }
+}
+
+}  // namespace
