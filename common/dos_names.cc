@@ -55,8 +55,12 @@ Positions pattern_positions(std::string_view pattern) {
 
 std::string upper_case(std::string_view text) {
   std::string result(text);
-  for (char& c : result) c = fold(c);
+  upper_case_in_place(result);
   return result;
+}
+
+void upper_case_in_place(std::string& text) {
+  for (char& c : text) c = fold(c);
 }
 
 bool equal_folded(std::string_view a, std::string_view b) {

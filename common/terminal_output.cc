@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "common/cp437.h"
+#include "common/dos_colours.h"
 #include "common/full_io.h"
 #include "common/interrupt.h"
 
@@ -19,9 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kDrawInterval = std::chrono::milliseconds(33);
-
-// DOS colour numbers 0 to 7 in ANSI order: blue is ANSI 4, red ANSI 1, brown is ANSI yellow.
-constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A cell of the shadow whose look is not known (erased in the terminal's default colours): it
 // matches no cell of the model, so it is always painted.
@@ -48,11 +46,11 @@ std::string attributes(const Terminfo& entry, int foreground, int background) {
   if (entry.colours() < 16 && bright) out += entry.bold();
   if (foreground & 16) out += entry.blink();
   if (entry.colours() >= 16) {
-    out += entry.foreground(bright ? 8 + kAnsiColour[colour - 8] : kAnsiColour[colour]);
+    out += entry.foreground((bright ? 8 : 0) + dos::ansi_colour(colour));
   } else if (entry.colours() >= 8) {
-    out += entry.foreground(kAnsiColour[colour & 7]);
+    out += entry.foreground(dos::ansi_colour(colour));
   }
-  if (entry.colours() >= 8) out += entry.background(kAnsiColour[background & 7]);
+  if (entry.colours() >= 8) out += entry.background(dos::ansi_colour(background));
   return out;
 }
 

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/dos_names.h"
 #include "common/file_system.h"
+#include "lister/listing_layout.h"
 
 namespace {
 
@@ -84,14 +86,16 @@ bool is_control_byte(char c) {
 // "%-14s"
 void append_name_column(std::string& line, std::string_view name) {
   line.append(name);
-  if (name.size() < 14) line.append(14 - name.size(), ' ');
+  using listing_layout::kNameWidth;
+  if (name.size() < kNameWidth) line.append(kNameWidth - name.size(), ' ');
 }
 
 // "%3s  %4d x %3d x %-3d  %8ld  %8ld   %s\n", width and height unsigned, the size in 64 bits.
 void append_gif_columns(std::string& line, const GifHeaderInfo& info, std::uint64_t size,
                         std::uint16_t date, std::uint16_t time) {
   std::string_view version(info.version, std::strlen(info.version));
-  if (version.size() < 3) line.append(3 - version.size(), ' ');
+  using listing_layout::kVersionWidth;
+  if (version.size() < kVersionWidth) line.append(kVersionWidth - version.size(), ' ');
   // The version bytes are an uploader's: a control byte would break the line or reach a terminal.
   for (char c : version) line += is_control_byte(c) ? '?' : c;
   line += "  ";
@@ -182,9 +186,7 @@ std::int64_t list_template(std::string_view file_template, TextOutput& out) {
 }
 
 std::string_view path_prefix(std::string_view file_template) {
-  std::size_t last = file_template.find_last_of("\\:/");
-  if (last == std::string_view::npos) return {};
-  return file_template.substr(0, last + 1);
+  return dos::directory_part(file_template);
 }
 
 std::string format_file_stamp(std::uint16_t date, std::uint16_t time) {

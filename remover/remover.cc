@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/blanks.h"
 #include "common/byte_order_mark.h"
 #include "common/dos_files.h"
+#include "common/dos_names.h"
 #include "common/fault.h"
 #include "common/file_rewrite.h"
 #include "common/file_system.h"
@@ -26,26 +28,11 @@ constexpr int kLightGrey = 7;
 constexpr int kLabelColumn = 5;
 constexpr int kCountEndColumn = 75;  // the "##,###" field takes columns 70 to 75
 
-std::string upper_case(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
-}
-
-std::string_view trim_blanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A DIR file name as pixtal reads it: upper-cased, trailing blanks dropped (an editor leaves them),
 // leading blanks kept, a byte-order mark at the start of the file skipped.
 std::string dir_file_name(std::string_view line, std::int64_t line_number) {
   if (line_number == 1) line = without_byte_order_mark(line);
-  std::size_t end = line.find_last_not_of(' ');
-  return upper_case(line.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  return dos::upper_case(trim_right(line));
 }
 
 void print_lines(Console& console, std::initializer_list<std::string_view> lines) {
@@ -263,7 +250,7 @@ bool strip_dir_file(Console& console, std::string_view dir_name) {
 
 int remove_resolutions(Console& console, const KeySource& keys, std::string_view command_tail) {
   console.clear_screen();
-  std::string config_name = upper_case(trim_blanks(command_tail));
+  std::string config_name = dos::upper_case(trim(command_tail));
   if (config_name.empty()) {
     show_no_command_tail(console);
     return 1;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "common/blanks.h"
 #include "common/cp437.h"
 #include "common/dos_files.h"
 #include "common/dos_names.h"
@@ -269,7 +270,7 @@ int CheckReport::write(const RunState& state, TextOutput& out) {
         do {
           const dos::FoundFile& found = search.found();
           seen_host_names.insert(found.host_name);
-          const std::string base = dos::upper_case(found.name.substr(0, found.name.size() - 4));
+          const std::string base = dos::upper_case(picture_name(found.name));
           seen_sizes[base].push_back(found.size);
           if (!listed_bases.count(base)) unlisted.push_back(in_folder(folder, found.name));
         } while (search.find_next());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/blanks.h"
 #include "reporter/text_format.h"
 
 ConfigNameForm config_name_form(std::string_view command_tail) {

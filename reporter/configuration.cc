@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/blanks.h"
 #include "common/byte_order_mark.h"
 #include "common/dos_files.h"
 #include "common/dos_names.h"

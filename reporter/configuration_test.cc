@@ -1,4 +1,5 @@
 // The configuration checks of a pixtal run: every message, in its order, with its exit status.
+#include "common/blanks.h"
 #include "reporter/configuration.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "common/blanks.h"
 #include "common/dos_files.h"
 #include "common/dos_names.h"
 #include "common/fault.h"

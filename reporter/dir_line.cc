@@ -1,6 +1,8 @@
 // DIR lines by their visible characters: colour codes take no column.
 #include "reporter/dir_line.h"
 
+#include "reporter/text_format.h"
+
 namespace {
 
 constexpr std::size_t kNameField = 12;
@@ -79,8 +81,7 @@ bool is_gif_entry_text(std::string_view visible) {
 std::string entry_base_name(std::string_view visible) {
   std::string name(visible.substr(0, kNameField));
   name.erase(name.find_last_not_of(' ') + 1);
-  name.resize(name.size() >= 4 ? name.size() - 4 : 0);
-  return name;
+  return std::string(picture_name(name));
 }
 
 std::optional<std::string> entry_size(std::string_view visible) {

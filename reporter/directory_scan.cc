@@ -11,10 +11,13 @@
 #include <system_error>
 #include <vector>
 
+#include "common/blanks.h"
 #include "common/dos_files.h"
+#include "common/dos_names.h"
 #include "common/fault.h"
 #include "common/program_output.h"
 #include "common/text_files.h"
+#include "lister/listing_layout.h"
 #include "reporter/picture_folder.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
@@ -30,23 +33,13 @@ std::string_view columns(std::string_view line, std::size_t first, std::size_t l
   return line.substr(first - 1, last - first + 1);
 }
 
-void upper_case(std::string& line) {
-  for (char& c : line)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
-
 bool contains(std::string_view line, std::string_view text) {
   return line.find(text) != std::string_view::npos;
 }
 
 // The name field without its trailing blanks.
 std::string name_field(std::string_view line) {
-  return trim_right(columns(line, 1, 12));
-}
-
-// The file name less its last four characters (".GIF").
-std::string base_name(std::string_view name) {
-  return std::string(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0));
+  return trim_right(columns(line, 1, listing_layout::kShortNameWidth));
 }
 
 // The value of the leading digits, as BASIC's VAL reads a number; 0 without digits, the largest
@@ -59,8 +52,7 @@ std::uint64_t numeric_value(std::string_view text) {
   return value;
 }
 
-// The words after the version of a GIF line: width X height X colours, palette, size, date, time.
-constexpr std::size_t kGifLineWords = 9;
+constexpr std::size_t kGifLineWords = listing_layout::kWordCount;
 
 // The blank-separated words of a text into `found`, as long as they fit; their number, or
 // kGifLineWords + 1 when there are more. Without a list on the heap: it runs for every picture.
@@ -96,9 +88,11 @@ bool is_stamp(std::string_view word, char separator) {
 
 // True when the line begins with a file name: one word in columns 1 to 12, blanks up to 14.
 bool names_a_file(std::string_view line) {
+  using listing_layout::kNameWidth;
+  using listing_layout::kShortNameWidth;
   const std::string name = name_field(line);
   return !name.empty() && name.find(' ') == std::string::npos &&
-         trim(columns(line, 13, 14)).empty();
+         trim(columns(line, kShortNameWidth + 1, kNameWidth)).empty();
 }
 
 [[noreturn]] void listing_fault(const std::string& entry, std::string_view what) {
@@ -170,7 +164,7 @@ ListingReading read_listing(RunState& state, dos::LineReader& listing) {
     reading.empty = true;
     return reading;
   }
-  upper_case(line);
+  dos::upper_case_in_place(line);
   // Only the first line's start is looked at: the heading line repeats the template, and a
   // folder named ERRORS holds pictures.
   reading.no_match = line.starts_with("ERROR");
@@ -182,14 +176,14 @@ ListingReading read_listing(RunState& state, dos::LineReader& listing) {
     state.table.open_table();  // the column heading is read
   }
   while (listing.read_line(line) && !line.empty()) {
-    upper_case(line);
+    dos::upper_case_in_place(line);
     if (!line.starts_with("COULDN'T OPEN")) ++reading.file_lines;
     if (!reading.no_match && reading.damaged_line == 0)
       read_file_line(state, line, listing.line_number(), reading);
   }
   state.table.close_table();
   if (listing.read_line(line)) {
-    upper_case(line);
+    dos::upper_case_in_place(line);
     reading.count = listed_count(line);
   }
   reading.goes_on = !listing.at_end();
@@ -223,7 +217,7 @@ void list_bad_files(RunState& state, const std::vector<std::string>& names, std:
   dos::FileWriter bad;
   bad.open(dos::own_file(state.work_name(kBadList)), kBadList, dos::FileWriter::Mode::append);
   for (std::size_t i = 0; i < count; ++i)
-    bad.write_line(left_column(base_name(names[i]), 9) + "GIF");
+    bad.write_line(left_column(picture_name(names[i]), 9) + "GIF");
   bad.close();
   state.bad_count += static_cast<std::int64_t>(count);
 }
@@ -244,16 +238,19 @@ void take_listing(RunState& state, const std::string& entry, const ListingReadin
 }  // namespace
 
 std::optional<PictureRecord> record_from_listing_line(std::string_view line) {
-  // The name column is 14 wide and the version takes columns 15 to 17, whatever its bytes; the
-  // rest are blank-separated words, which pixlst moves right when a number is wider than its
-  // field: width X height X colours, palette, size, date and time.
-  if (!names_a_file(line) || line.size() < 17) return std::nullopt;
+  // The version takes its columns whatever its bytes; the rest are blank-separated words.
+  using listing_layout::kWordsStart;
+  using listing_layout::Word;
+  if (!names_a_file(line) || line.size() < kWordsStart) return std::nullopt;
   const std::string name = name_field(line);
   std::array<std::string_view, kGifLineWords> rest;
-  if (words(line.substr(17), rest) != kGifLineWords || rest[1] != "X" || rest[3] != "X")
+  if (words(line.substr(kWordsStart), rest) != kGifLineWords || rest[Word::first_x] != "X" ||
+      rest[Word::second_x] != "X")
     return std::nullopt;
-  const std::string_view width = rest[0], height = rest[2], colours = rest[4];
-  const std::string_view palette = rest[5], size = rest[6], date = rest[7], time = rest[8];
+  const std::string_view width = rest[Word::width], height = rest[Word::height],
+                         colours = rest[Word::colours];
+  const std::string_view palette = rest[Word::palette], size = rest[Word::size],
+                         date = rest[Word::date], time = rest[Word::time];
   if (!is_number(width, 5) || !is_number(height, 5) || !is_number(colours, 5) ||
       !is_number(palette, 20) || !is_number(size, 20) || !is_stamp(date, '/') ||
       !is_stamp(time, ':'))
@@ -263,7 +260,7 @@ std::optional<PictureRecord> record_from_listing_line(std::string_view line) {
     return std::nullopt;
   // Each value at its column's width, as the table stores it, so the insert copies nothing.
   PictureRecord record;
-  record.filename = left_column(base_name(name), kFilenameWidth);
+  record.filename = left_column(picture_name(name), kFilenameWidth);
   record.filesize = right_column(size, kFilesizeWidth);
   record.filedate = left_column(to_sortable_date(date), kFiledateWidth);
   record.horizontal = right_column(width, kNumberWidth);

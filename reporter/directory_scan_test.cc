@@ -1,5 +1,6 @@
 // Tests of the GIF directory scan through the real pixlst: records loaded, PIXTAL.BAD, the counts,
 // the screen lines, the fixed-column reading and the faults of a missing or silent lister.
+#include "common/blanks.h"
 #include "reporter/directory_scan.h"
 
 #include <gtest/gtest.h>

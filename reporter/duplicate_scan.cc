@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/blanks.h"
 #include "common/dos_files.h"
 #include "common/text_files.h"
 #include "reporter/screen_lines.h"

@@ -1,5 +1,6 @@
 // Tests of the duplicate scan: pairs of one name listed in PIXTAL.DUP and deleted, the screen
 // lines, and the table left open with "F" current.
+#include "common/blanks.h"
 #include "reporter/duplicate_scan.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/blanks.h"
 #include "common/dos_files.h"
 #include "common/fault.h"
 #include "common/file_system.h"

@@ -1,5 +1,6 @@
 // The output templates, the number format and the date conversions of the reports.
 #include "reporter/text_format.h"
+#include "common/blanks.h"
 
 #include <cmath>
 #include <cstdint>
@@ -70,17 +71,8 @@ std::string fill_template(std::string_view pattern, std::string_view text, doubl
   return out;
 }
 
-std::string trim(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string trim_right(std::string_view text) {
-  std::size_t last = text.find_last_not_of(' ');
-  if (last == std::string_view::npos) return {};
-  return std::string(text.substr(0, last + 1));
+std::string_view picture_name(std::string_view gif_name) {
+  return gif_name.substr(0, gif_name.size() >= 4 ? gif_name.size() - 4 : 0);
 }
 
 std::string remove_blanks(std::string_view text) {

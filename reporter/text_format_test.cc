@@ -1,4 +1,5 @@
 // Numbers through the report templates, and the date conversions.
+#include "common/blanks.h"
 #include "reporter/text_format.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,10 @@
+// Blanks (spaces only) taken off the ends of a text, as every line of the configuration files,
+// the command tails and the listing are read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Leading and trailing blanks removed; trailing only.
+std::string trim(std::string_view text);
+std::string trim_right(std::string_view text);
