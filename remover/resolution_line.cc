@@ -97,18 +97,25 @@ std::optional<std::string> without_appended_tag(std::string_view line) {
   const std::string_view visible = visible_of(line, storage);
   const std::size_t start = tag_start(visible);
   if (start == std::string_view::npos) return std::nullopt;
-  // Every visible character from the blanks before the tag on goes; colour codes stay.
-  const std::size_t keep = trim_right(visible.substr(0, start)).size();
-  std::string cut;
-  std::size_t seen = 0;
-  for (std::size_t k = 0; k < line.size();) {
+  // The text before the tag less its trailing blanks (those pixtal padded with), then the colour
+  // codes that stood after the tag's start: codes stay where they stand.
+  std::size_t at = 0;
+  for (std::size_t seen = 0; at < line.size() && seen < start;) {
+    if (is_colour_code(line, at)) {
+      at += 4;
+    } else {
+      ++seen;
+      ++at;
+    }
+  }
+  std::string cut(trim_right(line.substr(0, at)));
+  for (std::size_t k = at; k < line.size();) {
     if (is_colour_code(line, k)) {
       cut.append(line.substr(k, 4));
       k += 4;
     } else {
-      if (seen++ < keep) cut += line[k];
       ++k;
     }
   }
-  return std::string(trim_right(cut));
+  return cut;
 }

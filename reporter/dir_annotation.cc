@@ -189,13 +189,14 @@ class Annotator {
     } else if (b.place.kind == TagPlace::Kind::tag_line) {
       dir_file_.write_line(tag_line(bar_column_for(b.place.bar_column), tag_));
     } else {
-      place_tag(without_tag(b), std::string_view(b.visible).substr(0, b.place.text_end));
+      const std::string cut = without_tag(b);
+      place_tag(cut, visible_text(cut));
     }
   }
 
   // The line less its appended tag and the blanks before it; its colour codes stay.
   static std::string without_tag(const BlockLine& b) {
-    return trim_right(cut_visible(b.line, b.place.text_end));
+    return cut_visible(b.line, kTaggedLineLength - b.place.tag.size());
   }
 
   // A stale tag line keeps its "|" where it stood, while the new tag leaves room for a blank.

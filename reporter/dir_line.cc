@@ -54,15 +54,22 @@ std::size_t visible_length(std::string_view line) {
 }
 
 std::string cut_visible(std::string_view line, std::size_t from) {
-  if (line.find('@') == std::string_view::npos) return std::string(line.substr(0, from));
-  std::string cut;
-  std::size_t seen = 0;
-  for (std::size_t k = 0; k < line.size();) {
+  std::size_t at = 0;  // the place of visible character `from`
+  for (std::size_t seen = 0; at < line.size() && seen < from;) {
+    if (is_colour_code(line, at)) {
+      at += 4;
+    } else {
+      ++seen;
+      ++at;
+    }
+  }
+  std::string cut(line.substr(0, at));
+  cut.erase(cut.find_last_not_of(' ') + 1);
+  for (std::size_t k = at; k < line.size();) {
     if (is_colour_code(line, k)) {
       cut.append(line.substr(k, 4));
       k += 4;
     } else {
-      if (seen++ < from) cut += line[k];
       ++k;
     }
   }

@@ -11,8 +11,8 @@
 std::string visible_text(std::string_view line);
 // The number of visible characters of the line.
 std::size_t visible_length(std::string_view line);
-// The line with every visible character from visible column `from` + 1 on removed; its colour
-// codes stay where they stand.
+// The line cut before its visible character `from` (counted from 0): the text before it less
+// trailing blanks, then the colour codes that stood after it.
 std::string cut_visible(std::string_view line, std::size_t from);
 
 // A continuation line: its first visible character is a blank or a "|".

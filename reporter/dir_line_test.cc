@@ -31,7 +31,7 @@ TEST(DirLine, VisibleTextLeavesOutColourCodes) {
   }
 }
 
-TEST(DirLine, CutVisibleKeepsTheColourCodes) {
+TEST(DirLine, CutVisibleDropsTheBlanksBeforeTheCutAndKeepsTheColourCodes) {
   struct Case {
     std::string line;
     std::size_t from;
@@ -42,6 +42,9 @@ TEST(DirLine, CutVisibleKeepsTheColourCodes) {
       {"abcdef", 9, "abcdef"},
       {"@X0Eabc@X0Fdef@X07", 4, "@X0Eabc@X0Fd@X07"},
       {"@X0Eabc@X0Fdef@X07", 0, "@X0E@X0F@X07"},
+      {"abc   def", 6, "abc"},  // the blanks before the cut go
+      {"desc @X07" + std::string(50, ' ') + "[1x1x2]", 55, "desc @X07"},
+      {"desc" + std::string(50, ' ') + "@X07[1x1x2]", 54, "desc@X07"},
   };
   for (const Case& c : cases) EXPECT_EQ(cut_visible(c.line, c.from), c.cut) << c.line;
 }

@@ -95,7 +95,8 @@ class EntryMaker {
                  std::string(31, ' ') + "| " + text(static_cast<std::size_t>(number(1, 60)))};
         break;
       case 4:  // colour codes before the entry and in its description
-        lines = {"@X0E" + entry + "@X0F" + text(static_cast<std::size_t>(number(10, 46))) + "@X07"};
+        lines = {"@X0E" + entry + "@X0F" + text(static_cast<std::size_t>(number(10, 46))) +
+                 (number(0, 1) ? "@X07" : " @X07")};
         break;
       case 5:  // a continuation line that begins with a "|"
         lines = {entry + text(30), "| " + text(static_cast<std::size_t>(number(10, 70)))};
