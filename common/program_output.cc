@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,18 +10,7 @@
 #include <cstring>
 
 #include "common/fault.h"
-
-extern char** environ;
-
-namespace {
-
-int exit_status(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return status;
-}
-
-}  // namespace
+#include "common/program_start.h"
 
 std::unique_ptr<ProgramOutput> ProgramOutput::start(const std::string& program,
                                                     const std::vector<std::string>& arguments,
@@ -34,17 +22,8 @@ std::unique_ptr<ProgramOutput> ProgramOutput::start(const std::string& program,
     failure = "cannot start " + program + ": " + std::strerror(errno);
     return nullptr;
   }
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
   pid_t child;
-  int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  int error = start_program(program, arguments, ends[1], child);
   ::close(ends[1]);
   if (error != 0) {
     ::close(ends[0]);

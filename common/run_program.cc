@@ -1,7 +1,6 @@
 // Starting a program without a shell: posix_spawn with standard output on a file.
 #include "common/run_program.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +12,7 @@
 
 #include "common/fault.h"
 #include "common/file_system.h"
-
-extern char** environ;
+#include "common/program_start.h"
 
 namespace {
 
@@ -62,17 +60,8 @@ int run_program(const std::string& program, const std::vector<std::string>& argu
   int output = fs.open(stdout_path, dos::OpenMode::create);
   if (output < 0) system_fault("cannot create", shown_name);
 
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
   pid_t child;
-  int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  int error = start_program(program, arguments, output, child);
   fs.close(output);
   if (error != 0) fault("cannot start " + program + ": " + std::strerror(error));
 
@@ -80,7 +69,5 @@ int run_program(const std::string& program, const std::vector<std::string>& argu
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) system_fault("cannot wait for", program);
   }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return status;
+  return exit_status(status);
 }
