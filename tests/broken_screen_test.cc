@@ -41,6 +41,12 @@ struct Ended {
   double cpu_seconds = 0;
 };
 
+// A program that never reads its input (pixtal) may have ended before it is sent: the write
+// then fails, and that is no fault of the program.
+void send_input(int fd, const std::string& input) {
+  if (!input.empty() && write(fd, input.data(), input.size()) < 0) return;
+}
+
 // Runs `program` in `folder` with standard input and output as asked; `input` is written to an
 // input pipe after `input_delay_ms`, then the pipe is closed. Standard error is captured. A run
 // still going after 30 seconds is killed.
@@ -92,9 +98,7 @@ Ended run_with(const std::string& program, const std::vector<std::string>& argum
   close(err_pipe[1]);
   signal(SIGPIPE, SIG_IGN);
   if (in != Stream::closed && input_delay_ms == 0) {
-    if (!input.empty()) {
-      EXPECT_EQ(write(in_pipe[1], input.data(), input.size()), ssize_t(input.size()));
-    }
+    send_input(in_pipe[1], input);
     close(in_pipe[1]);
     in_pipe[1] = -1;
   }
@@ -108,9 +112,7 @@ Ended run_with(const std::string& program, const std::vector<std::string>& argum
   while (open_count > 0 && std::chrono::steady_clock::now() < deadline) {
     if (!input_sent &&
         std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(input_delay_ms)) {
-      if (!input.empty()) {
-        EXPECT_EQ(write(in_pipe[1], input.data(), input.size()), ssize_t(input.size()));
-      }
+      send_input(in_pipe[1], input);
       close(in_pipe[1]);
       input_sent = true;
     }
