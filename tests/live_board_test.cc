@@ -557,3 +557,75 @@ TEST(LiveBoard, ALineTooLongToHoldPassesThroughUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second run started at any one operation of a first: until the first holds the board the
+// second runs whole (and the first then works on what it left), after that it stops at once as
+// busy, touching nothing. The first always ends normally, and the DIR files are what the two runs
+// one after the other, or the first alone, leave.
+TEST(LiveBoard, ASecondRunAtAnyOperationOfAFirstLosesNothing) {
+  struct Pair {
+    Program first;
+    const char* second;
+  };
+  const Pair pairs[] = {
+      {kPrograms[0], "pix-off"}, {kPrograms[1], "pixtal"}, {kPrograms[1], "pix-off"}};
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(std::string(pair.first.name) + ", then " + pair.second);
+    const auto allowed = outcomes({pair.first.name, pair.second});
+    ScratchDir reference;
+    write_board(reference);
+    FaultyRun whole = run_faulty(pair.first.run, reference.path(), pair.first.input, {});
+    ASSERT_EQ(whole.status, 0) << whole.output;
+    std::map<int, int> statuses;
+    for (std::int64_t n = 1; n <= whole.operations; ++n) {
+      SCOPED_TRACE("second run at operation " + std::to_string(n));
+      ScratchDir board, io;
+      write_board(board);
+      io.write("input", "yy");
+      const std::string second = executable(pair.second);
+      const std::string argument =
+          pair.second == std::string("pixtal") ? "PIXTAL.CFG" : "PIXTALO.CFG";
+      const std::string folder = board.path(), input = io.at("input"), output = io.at("second"),
+                        status_file = io.at("status");
+      FaultyRun run = run_faulty(
+          pair.first.run, board.path(), pair.first.input, {},
+          [=](std::int64_t at, const std::string&) {
+            if (at != n) return;
+            pid_t pid = start(second, argument, folder, input, output);
+            int status = pid > 0
+                             ? testing_support::wait_until(pid, std::chrono::steady_clock::now() +
+                                                                    testing_support::kRunLimit)
+                             : -1;
+            int fd = open(status_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const std::string text = std::to_string(status);
+            if (fd < 0 || write(fd, text.data(), text.size()) < 0) _exit(123);
+            close(fd);
+          });
+      ASSERT_EQ(run.status, 0) << run.output;
+      ASSERT_TRUE(io.exists("status"));
+      const int status = std::stoi(io.read("status"));
+      ++statuses[status];
+      const std::string second_output = io.read("second");
+      ASSERT_TRUE(status == 0 || status == 1) << status << "\n" << second_output;
+      if (status == 1) {
+        EXPECT_NE(
+            squeezed(second_output).find("is busy: another run of pixtal or pix-off holds it"),
+            std::string::npos)
+            << second_output;
+      }
+      EXPECT_TRUE(allowed.count({board.read("DIR1"), board.read("PCB/DIR2")}))
+          << "the DIR files are no outcome of the runs one after the other";
+      EXPECT_FALSE(board.exists("tempfile.$$$"));
+      EXPECT_EQ(rewrite_temporaries(board.path()), std::vector<std::string>());
+      if (HasFailure()) break;
+    }
+    EXPECT_GT(statuses[0], 0) << "the second run never came before the lock";
+    EXPECT_GT(statuses[1], 0) << "the second run never found the board busy";
+    std::printf("%s, then %s: %d second runs whole, %d busy\n", pair.first.name, pair.second,
+                statuses[0], statuses[1]);
+  }
+}
+
+}  // namespace
