@@ -75,13 +75,19 @@ FileRewrite::FileRewrite(const HostPath& path, std::string_view shown_name, bool
 }
 
 FileRewrite::~FileRewrite() {
+  discard_temporary();
+  if (original_fd_ >= 0) file_system().close(original_fd_);
+}
+
+void FileRewrite::discard_temporary() {
   FileSystem& fs = file_system();
   if (temporary_fd_ >= 0) fs.close(temporary_fd_);
+  temporary_fd_ = -1;
   if (!temporary_.empty()) {
     fs.remove(temporary_);
     set_interrupt_temporary_file(nullptr);
   }
-  if (original_fd_ >= 0) fs.close(original_fd_);
+  temporary_ = HostPath();
 }
 
 void FileRewrite::write(std::string_view bytes) {
@@ -226,7 +232,10 @@ bool FileRewrite::commit() {
     // Just before the replace: the file must still be the one read, as it was read.
     FileStatus now;
     if (!fs.status(target_, true, now)) system_fault("cannot rewrite", name_);
-    if (!now.same_state(*expected_) || !old.same_state(*expected_)) return false;
+    if (!now.same_state(*expected_) || !old.same_state(*expected_)) {
+      discard_temporary();
+      return false;
+    }
   }
   put_in_place(old);
   committed_ = true;

@@ -57,6 +57,7 @@ class FileRewrite {
   void copy_old(std::uint64_t from, std::uint64_t to);
   void put_in_place(const FileStatus& like);
   void put_old_content_back();
+  void discard_temporary();
   std::string name_;
   HostPath target_;     // the real file on the host
   HostPath temporary_;  // the temporary file beside it, once one was needed

@@ -11,11 +11,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/fault.h"
+#include "common/faulty_file_system.h"
+#include "common/file_system.h"
 #include "common/interrupt.h"
+#include "common/real_file_system.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch.h"
 
@@ -276,6 +281,128 @@ TEST(FileRewrite, AnInterruptRemovesTheTemporaryFile) {
             128 + SIGTERM);
   EXPECT_EQ(scratch.read("MAIN.DIR"), "old\r\n");
   EXPECT_EQ(entries(scratch.path()), Names{"MAIN.DIR"});
+}
+
+// The status of a file as the file system gives it.
+FileStatus file_status(const std::string& path) {
+  FileStatus st;
+  EXPECT_TRUE(file_system().status(HostPath(path), true, st)) << path;
+  return st;
+}
+
+void append(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0) << path;
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(fd);
+}
+
+// A file changed by someone else after it was read (an upload appended): commit() replaces
+// nothing, the change stays, and no temporary file is left.
+TEST(FileRewrite, AFileChangedSinceItWasReadIsNotReplaced) {
+  ScratchDir scratch;
+  scratch.write("DIR1", "old line\r\n");
+  FileRewrite rewrite(scratch.at("DIR1"));
+  rewrite.expect(file_status(scratch.at("DIR1")));
+  rewrite.write_line("new line");
+  append(scratch.at("DIR1"), "uploaded\r\n");
+  EXPECT_FALSE(rewrite.commit());
+  EXPECT_EQ(scratch.read("DIR1"), "old line\r\nuploaded\r\n");
+  EXPECT_EQ(entries(scratch.path()), Names{"DIR1"});
+}
+
+// A change in the instant between the last look and the rename lands on the old file, which is
+// then put back whole, the change included.
+TEST(FileRewrite, AChangeDuringTheRenameIsPutBack) {
+  ScratchDir scratch;
+  scratch.write("DIR1", "old line\r\n");
+  RealFileSystem real;
+  FaultyFileSystem faulty(real);
+  const std::string path = scratch.at("DIR1");
+  bool appended = false;
+  faulty.watch([&](std::int64_t, const std::string& operation) {
+    if (!appended && operation.starts_with("rename ")) {
+      appended = true;
+      append(path, "uploaded\r\n");
+    }
+  });
+  FileSystem* before = use_file_system(&faulty);
+  bool kept;
+  {
+    FileRewrite rewrite(path);
+    rewrite.expect(file_status(path));
+    rewrite.write_line("new line");
+    kept = rewrite.commit();
+  }
+  use_file_system(before);
+  EXPECT_TRUE(appended);
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(scratch.read("DIR1"), "old line\r\nuploaded\r\n");
+  EXPECT_EQ(entries(scratch.path()), Names{"DIR1"});
+}
+
+TEST(FileRewrite, WritesTheRestOfTheOldFileAsItStands) {
+  ScratchDir scratch;
+  scratch.write("DIR1", "one\r\ntwo\x1a after the end\r\nmore");
+  FileRewrite rewrite(scratch.at("DIR1"));
+  rewrite.write_line("ONE");
+  rewrite.write_rest_of_old(8);
+  EXPECT_TRUE(rewrite.commit());
+  EXPECT_EQ(scratch.read("DIR1"), "ONE\r\n\x1a after the end\r\nmore");
+}
+
+// A report that is not there yet is made by the same rewrite: nothing under its name until
+// commit, and nothing at all without it.
+TEST(FileRewrite, MakesAMissingFileWhenAllowed) {
+  ScratchDir scratch;
+  {
+    FileRewrite rewrite(HostPath(scratch.at("PIXTAL")), "PIXTAL", true);
+    rewrite.write_line("report");
+    EXPECT_EQ(entries(scratch.path()), Names{".PIXTAL.pixtal-new"});
+  }
+  EXPECT_EQ(entries(scratch.path()), Names{});
+  {
+    FileRewrite rewrite(HostPath(scratch.at("PIXTAL")), "PIXTAL", true);
+    rewrite.write_line("report");
+    EXPECT_TRUE(rewrite.commit());
+  }
+  EXPECT_EQ(scratch.read("PIXTAL"), "report\r\n");
+  EXPECT_EQ(entries(scratch.path()), Names{"PIXTAL"});
+  EXPECT_EQ(fault_of([&] { FileRewrite(HostPath(scratch.at("NONE")), "NONE", false); }),
+            "cannot open NONE: " + std::string(std::strerror(ENOENT)));
+}
+
+TEST(CheckRewritable, GivesTheRealFileOrNamesWhatIsWrong) {
+  ScratchDir scratch;
+  scratch.write("REAL/DIR1.TXT", "lines\r\n");
+  ASSERT_EQ(symlink("REAL/DIR1.TXT", scratch.at("LINK").c_str()), 0);
+  ASSERT_EQ(symlink("NOWHERE", scratch.at("DANGLING").c_str()), 0);
+  ASSERT_EQ(mkfifo(scratch.at("FIFO").c_str(), 0644), 0);
+  scratch.make_dir("FOLDER");
+  const std::string real = scratch.at("REAL/DIR1.TXT");
+  EXPECT_EQ(check_rewritable(real).text(), real);
+  char resolved[PATH_MAX];
+  ASSERT_NE(realpath(real.c_str(), resolved), nullptr);
+  EXPECT_EQ(check_rewritable(scratch.at("LINK")).text(), resolved);
+  const std::string not_ordinary = ": not an ordinary file";
+  EXPECT_EQ(fault_of([&] { check_rewritable(scratch.at("FIFO")); }),
+            "cannot rewrite " + scratch.at("FIFO") + not_ordinary);
+  EXPECT_EQ(fault_of([&] { check_rewritable(scratch.at("FOLDER")); }),
+            "cannot rewrite " + scratch.at("FOLDER") + not_ordinary);
+  EXPECT_EQ(fault_of([&] { check_rewritable("/dev/null"); }),
+            "cannot rewrite /dev/null" + not_ordinary);
+  EXPECT_EQ(fault_of([&] { check_rewritable(scratch.at("DANGLING")); }),
+            "cannot open " + scratch.at("DANGLING") + ": " + std::strerror(ENOENT));
+}
+
+TEST(RemoveLeftoverRewrites, RemovesOnlyTheProgramsOwnTemporaries) {
+  ScratchDir scratch;
+  for (const char* name : {".DIR1.pixtal-new", ".PIXTAL.pixtal-new", "DIR1", ".DIR1.swp",
+                           ".pixtal-new", "DIR1.pixtal-new", ".DIR1.rewrite"})
+    scratch.write(name, "x");
+  remove_leftover_rewrites(HostPath(scratch.path()));
+  EXPECT_EQ(entries(scratch.path()),
+            (Names{".DIR1.rewrite", ".DIR1.swp", ".pixtal-new", "DIR1", "DIR1.pixtal-new"}));
 }
 
 }  // namespace
