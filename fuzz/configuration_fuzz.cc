@@ -56,14 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     read_configuration(state);
     const RunSettings& s = state.settings;
-    require(state.list.list_count() >= 1, "at least one folder");
+    require(!state.settings.gif_dirs.empty(), "at least one folder");
     require(s.report_selection >= -31 && s.report_selection <= 31,
             "report selection checked with the other settings");
-    for (int k = 1; k <= state.list.list_count(); ++k)
-      require(state.list.slot(k) == dos::upper_case(state.list.slot(k)), "folders upper-cased");
+    for (const std::string& folder : state.settings.gif_dirs)
+      require(folder == dos::upper_case(folder), "folders upper-cased");
     require(s.bar_column >= 1 && s.bar_column <= 49, "bar column from 1 to 49");
-    require(s.line_style == "IBM" || s.line_style == "ASCII", "line style");
-    require(s.colour_style == "ANSI" || s.colour_style == "PCB", "colour style");
     require(dos::file_exists(s.dir_list_name) && !dos::has_wildcards(s.dir_list_name),
             "the second file exists");
     check_report_selection(state);

@@ -170,7 +170,7 @@ CheckReport::~CheckReport() = default;
 void CheckReport::configuration_read(RunState& state) {
   configuration_read_ = true;
   gif_dirs_.clear();
-  for (int k = 1; k <= state.list.list_count(); ++k) gif_dirs_.push_back(state.list.slot(k));
+  gif_dirs_ = state.settings.gif_dirs;
 }
 
 DirFileOutput& CheckReport::new_content(const std::string& name, const std::string& file_name) {

@@ -91,20 +91,35 @@ class SettingsReader {
   std::optional<std::string> rest_;
 };
 
-// Lines 3 and 4 as read: nothing where the field held no number.
-struct NumericLines {
+// Lines 3, 4, 6 and 7 as read: nothing where the field held no number or no style's name.
+struct LinesAsRead {
   std::optional<int> report_selection;
   std::optional<int> bar_column;
+  std::optional<LineStyle> line_style;
+  std::optional<ColourStyle> colour_style;
 };
 
+std::optional<LineStyle> line_style_named(const std::string& line) {
+  const std::string name = dos::upper_case(trim(line));
+  if (name == "IBM") return LineStyle::ibm;
+  if (name == "ASCII") return LineStyle::ascii;
+  return std::nullopt;
+}
+
+std::optional<ColourStyle> colour_style_named(const std::string& line) {
+  const std::string name = dos::upper_case(trim(line));
+  if (name == "ANSI") return ColourStyle::ansi;
+  if (name == "PCB") return ColourStyle::pcb;
+  return std::nullopt;
+}
+
 void read_gif_dirs(RunState& state, SettingsReader& reader) {
-  ListSlots& list = state.list;
-  list.reset_count();
+  std::vector<std::string>& gif_dirs = state.settings.gif_dirs;
+  gif_dirs.clear();
   while (reader.lines_left()) {
     std::string line = reader.whole_line();
     if (trim(line).empty()) break;
-    list.count_up();
-    list.slot(list.list_count()) = dos::upper_case(line);
+    gif_dirs.push_back(dos::upper_case(line));
   }
 }
 
@@ -136,24 +151,26 @@ bool is_report_selection(int selection) {
   return selection >= -31 && selection <= 31;
 }
 
-void check_settings(RunState& state, const NumericLines& numbers) {
-  const RunSettings& s = state.settings;
-  if (state.list.list_count() == 0)
+void check_settings(RunState& state, const LinesAsRead& as_read) {
+  RunSettings& s = state.settings;
+  if (s.gif_dirs.empty())
     throw CheckedError{"ERROR: Either you did not specify any GIF directories or Line 8 of",
                        "       " + s.config_name + " contains only spaces or is blank."};
   // A line 3 without a number (a letter O typed for a zero) would silently mean no reports.
-  if (!numbers.report_selection || !is_report_selection(s.report_selection))
+  if (!as_read.report_selection || !is_report_selection(s.report_selection))
     report_selection_error();
-  if (!numbers.bar_column || s.bar_column < 1 || s.bar_column > 49)
+  if (!as_read.bar_column || s.bar_column < 1 || s.bar_column > 49)
     throw CheckedError{
         "ERROR: Line 4 of " + s.config_name + " specifies a '|' placement location",
         "       that is not in the range from 1-49.  Please correct and retry."};
-  if (s.line_style != "IBM" && s.line_style != "ASCII")
+  if (!as_read.line_style)
     throw CheckedError{"ERROR:  Line 6 of " + s.config_name + " specifies an incorrect line",
                        "        type.  It must read IBM or ASCII."};
-  if (s.colour_style != "ANSI" && s.colour_style != "PCB")
+  if (!as_read.colour_style)
     throw CheckedError{"ERROR: Line 7 of " + s.config_name + " specifies an incorrect color",
                        "       specification.  It must read ANSI or PCB."};
+  s.line_style = *as_read.line_style;
+  s.colour_style = *as_read.colour_style;
 }
 
 }  // namespace
@@ -183,23 +200,21 @@ void check_command_line(RunSettings& settings, std::string_view command_tail) {
 
 void read_configuration(RunState& state) {
   RunSettings& s = state.settings;
-  NumericLines numbers;
+  LinesAsRead as_read;
   state.console.print("Attempting to access " + s.config_name + ":");
   {
     SettingsReader reader(s.config_name);
     s.dir_list_name = reader.whole_line();
     s.report_title = reader.whole_line();
-    numbers.report_selection = reader.numeric_field();
-    numbers.bar_column = reader.numeric_field();
-    s.report_selection = numbers.report_selection.value_or(0);
-    s.bar_column = numbers.bar_column.value_or(0);
+    as_read.report_selection = reader.numeric_field();
+    as_read.bar_column = reader.numeric_field();
+    s.report_selection = as_read.report_selection.value_or(0);
+    s.bar_column = as_read.bar_column.value_or(0);
     s.report_subtitle = reader.whole_line();
-    s.line_style = reader.whole_line();
-    s.colour_style = reader.whole_line();
+    as_read.line_style = line_style_named(reader.whole_line());
+    as_read.colour_style = colour_style_named(reader.whole_line());
     // Line 1 is a name like the folder and DIR names: its trailing blanks are not part of it.
     s.dir_list_name = dos::upper_case(trim_right(s.dir_list_name));
-    s.line_style = dos::upper_case(trim(s.line_style));
-    s.colour_style = dos::upper_case(trim(s.colour_style));
     read_gif_dirs(state, reader);
   }
   if (!names_a_file(s.dir_list_name))
@@ -211,7 +226,7 @@ void read_configuration(RunState& state) {
   s.report_subtitle = trim(s.report_subtitle);
   move_to_status_column(state.console);
   state.console.print_line("DONE");
-  check_settings(state, numbers);
+  check_settings(state, as_read);
 }
 
 std::vector<std::string> read_dir_names(const std::string& list_name) {

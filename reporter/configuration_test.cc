@@ -168,10 +168,10 @@ TEST_F(PixtalBoard, AcceptedSettings) {
   EXPECT_EQ(s.report_subtitle, "Updated nightly");
   EXPECT_EQ(s.report_selection, 16);
   EXPECT_EQ(s.bar_column, 49);
-  EXPECT_EQ(s.line_style, "IBM");
-  EXPECT_EQ(s.colour_style, "PCB");
-  EXPECT_EQ(state->list.list_count(), 2);
-  EXPECT_EQ(state->list.slot(2), "   PICS2 ");
+  EXPECT_EQ(s.line_style, LineStyle::ibm);
+  EXPECT_EQ(s.colour_style, ColourStyle::pcb);
+  ASSERT_EQ(state->settings.gif_dirs.size(), 2u);
+  EXPECT_EQ(state->settings.gif_dirs[1], "   PICS2 ");
 }
 
 TEST_F(PixtalBoard, NumericFieldsShareALine) {
@@ -181,9 +181,9 @@ TEST_F(PixtalBoard, NumericFieldsShareALine) {
   EXPECT_EQ(state->settings.report_selection, 5);
   EXPECT_EQ(state->settings.bar_column, 7);
   EXPECT_EQ(state->settings.report_subtitle, "Subtitle");
-  EXPECT_EQ(state->settings.line_style, "IBM");
-  EXPECT_EQ(state->settings.colour_style, "ANSI");
-  EXPECT_EQ(state->list.list_count(), 1);
+  EXPECT_EQ(state->settings.line_style, LineStyle::ibm);
+  EXPECT_EQ(state->settings.colour_style, ColourStyle::ansi);
+  EXPECT_EQ(state->settings.gif_dirs.size(), 1u);
 }
 
 TEST_F(PixtalBoard, NumericFieldsSeparatedByABlank) {
@@ -310,7 +310,7 @@ TEST_F(PixtalBoard, ManyDirectoriesAreAccepted) {
   write_board(config);
   for (int i = 1; i <= 150; ++i) dir.make_dir("PICS" + std::to_string(i));
   EXPECT_EQ(run("PIXTAL.CFG"), 0);
-  EXPECT_EQ(state->list.list_count(), 150);
+  EXPECT_EQ(state->settings.gif_dirs.size(), 150u);
 }
 
 }  // namespace

@@ -332,15 +332,9 @@ bool is_gif_entry_line(std::string_view line) {
 void read_dir_list(RunState& state) {
   Console& console = state.console;
   const std::string& list_name = state.settings.dir_list_name;
-  state.list.empty_slots();
   console.new_line();
   console.print("Processing configuration file " + list_name + ":");
-
-  state.list.reset_count();
-  for (std::string& name : read_dir_names(list_name)) {
-    state.list.count_up();
-    state.list.slot(state.list.list_count()) = std::move(name);
-  }
+  state.dir_files = read_dir_names(list_name);
   move_to_status_column(console);
   console.print_line("DONE");
 }
@@ -348,7 +342,7 @@ void read_dir_list(RunState& state) {
 void annotate_dir_files(RunState& state) {
   state.console.print_line("DONE");
   read_dir_list(state);
-  for (int k = 1; k <= state.list.list_count(); ++k) annotate_dir_file(state, state.list.slot(k));
+  for (const std::string& name : state.dir_files) annotate_dir_file(state, name);
   state.table.close_table();
   state.console.new_line();
 }

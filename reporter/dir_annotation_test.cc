@@ -454,8 +454,8 @@ TEST(AnnotateDirFiles, AnEntryIsTaggedOnlyWhenItsSizeFieldAgrees) {
   expect_cases(size_field_cases());
 }
 
-// The list slots held the GIF directories before; the DIR file names replace them.
-TEST(ReadDirList, FillsTheSlotsUpToTheFirstBlankLine) {
+// The DIR file names up to the first blank line replace whatever list the run held before.
+TEST(ReadDirList, TakesTheNamesUpToTheFirstBlankLine) {
   struct Case {
     const char* name;
     std::string list;
@@ -478,17 +478,9 @@ TEST(ReadDirList, FillsTheSlotsUpToTheFirstBlankLine) {
     SCOPED_TRACE(c.name);
     Board board;
     board.write("DIRS.LST", c.list);
-    for (int k = 1; k <= 5; ++k) {
-      board.state.list.count_up();
-      board.state.list.slot(k) = "GIFS" + std::to_string(k);
-    }
+    board.state.dir_files = {"GIFS1", "GIFS2", "GIFS3", "GIFS4", "GIFS5"};
     read_dir_list(board.state);
-    ASSERT_EQ(board.state.list.list_count(), static_cast<int>(c.names.size()));
-    for (int k = 1; k <= 5; ++k) {
-      EXPECT_EQ(board.state.list.slot(k), k <= static_cast<int>(c.names.size())
-                                              ? c.names[static_cast<std::size_t>(k - 1)]
-                                              : "");
-    }
+    EXPECT_EQ(board.state.dir_files, c.names);
   }
 }
 
@@ -499,8 +491,8 @@ TEST(ReadDirList, AnyNumberOfNamesIsTaken) {
   for (int k = 1; k <= 602; ++k) names.push_back("DIR" + std::to_string(k));
   board.write("DIRS.LST", crlf_lines(names) + "\r\nDIR603\r\n");
   read_dir_list(board.state);
-  EXPECT_EQ(board.state.list.list_count(), 602);
-  EXPECT_EQ(board.state.list.slot(602), "DIR602");
+  ASSERT_EQ(board.state.dir_files.size(), 602u);
+  EXPECT_EQ(board.state.dir_files.back(), "DIR602");
 }
 
 TEST(AnnotateDirFiles, ProgressLines) {

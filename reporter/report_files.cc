@@ -67,7 +67,7 @@ std::string report_centred(std::string_view text) {
 }
 
 std::string rule_line(const RunSettings& settings) {
-  const char rule = settings.line_style == "ASCII" ? '=' : '\xC4';
+  const char rule = settings.line_style == LineStyle::ascii ? '=' : '\xC4';
   return " " + std::string(78, rule);
 }
 

@@ -120,7 +120,7 @@ class ReportFilesTest : public ::testing::Test {
     tzset();
     state_.settings.report_title = "TITLE";
     state_.settings.report_subtitle = "Subtitle";
-    state_.settings.line_style = "IBM";
+    state_.settings.line_style = LineStyle::ibm;
     state_.clock = [] { return std::time_t{643730556}; };  // 1990-05-26 14:02:36 UTC
   }
 
@@ -242,7 +242,7 @@ TEST_F(ReportFilesTest, StatisticsPassVisitsEveryRecordWithItsProgressLine) {
 }
 
 TEST_F(ReportFilesTest, EmptyPageWithAsciiRulesAndPcbCodes) {
-  state_.settings.line_style = "ASCII";
+  state_.settings.line_style = LineStyle::ascii;
   state_.colour_codes = ColourCodes::pcb();
   open_report_files(reports_);
   write_empty_report(state_, reports_);

@@ -1,7 +1,13 @@
-// The names of the report styles, by the absolute value of the style number.
+// The report styles, by the absolute value of the style number: the name the report phase shows
+// and the picture table index its listing is sorted by.
 #pragma once
 
 #include <array>
 #include <string_view>
 
-extern const std::array<std::string_view, 32> report_style_names;
+struct ReportStyle {
+  std::string_view name;
+  std::string_view index;  // empty for the styles without a listing (0 and 16)
+};
+
+extern const std::array<ReportStyle, 32> kReportStyles;

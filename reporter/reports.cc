@@ -19,32 +19,12 @@ namespace {
 constexpr int kLightRed = 12;
 constexpr int kBrightWhite = 15;
 
-// The listing index of styles 1 to 15; styles 17 to 31 use that of style m - 16.
-constexpr std::string_view kStyleIndexes[] = {
-    "",
-    "F",
-    "DateName",
-    "DateSize",
-    "DateVerName",
-    "DateVerSize",
-    "DateHorVerName",
-    "DateHorVerSize",
-    "VerName",
-    "VerSize",
-    "VerDateName",
-    "VerDateSize",
-    "HorVerName",
-    "HorVerSize",
-    "HorVerDateName",
-    "HorVerDateSize",
-};
-
 void write_listing(RunState& state, ReportPair& reports, int s, std::int64_t n) {
   const int m = std::abs(s);
   PictureTable& table = state.table;
   Console& console = state.console;
   // The name index is normally still there from the duplicate scan; making it again is harmless.
-  const std::string_view index = kStyleIndexes[m > 16 ? m - 16 : m];
+  const std::string_view index = kReportStyles[static_cast<std::size_t>(m)].index;
   table.create_index(index);
   table.set_index(index);
   if (s > 0) {
@@ -93,7 +73,7 @@ void write_reports(RunState& state) {
   Console& console = state.console;
 
   console.print("Report Style Selected: ");
-  console.print(report_style_names[m]);
+  console.print(kReportStyles[static_cast<std::size_t>(m)].name);
   if (s == 0) return;
   // -16 is made 16 before this phase; either way style 16 has no direction.
   if (m == 16) {

@@ -143,8 +143,8 @@ class ReportPhaseTest : public ::testing::Test {
     tzset();
     state_.settings.report_title = "MY PICTURE BOARD";
     state_.settings.report_subtitle = "Pictures for everyone";
-    state_.settings.line_style = "IBM";
-    state_.settings.colour_style = "ANSI";
+    state_.settings.line_style = LineStyle::ibm;
+    state_.settings.colour_style = ColourStyle::ansi;
     state_.clock = [] { return kClock; };
   }
 
@@ -191,7 +191,7 @@ TEST_F(ReportPhaseTest, SummaryStyleWritesHeadingSummaryAndListingInBothColourFo
 
 TEST_F(ReportPhaseTest, DescendingDateStyleListsNewestFirstAndStartsInBrightWhite) {
   load_pictures();
-  state_.settings.line_style = "ASCII";
+  state_.settings.line_style = LineStyle::ascii;
   write_style(-2);
   const std::vector<Line> expected =
       joined(heading_and_summary(kAsciiRule), listing({"ZEBRA", "PIC", "MOON", "APPLE"}));

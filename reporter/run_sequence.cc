@@ -76,7 +76,7 @@ void lock_board(RunState& state) {
 }
 
 void prepare_scan(RunState& state) {
-  bool pcb = state.settings.colour_style == "PCB";
+  bool pcb = state.settings.colour_style == ColourStyle::pcb;
   state.bad_count = 0;
   state.any_valid = false;
   delete_work_files(state);
@@ -187,9 +187,10 @@ int run_phases(RunState& state, std::string_view command_tail) {
   console.check_output();
   if (!state.check) lock_board(state);
   prepare_scan(state);
-  for (int k = 1; k <= state.list.list_count(); ++k) {
-    const bool last = k == state.list.list_count();
-    scan_gif_directory(state, state.list.slot(k), last ? nullptr : &state.list.slot(k + 1));
+  const std::vector<std::string>& gif_dirs = state.settings.gif_dirs;
+  for (std::size_t k = 0; k < gif_dirs.size(); ++k) {
+    const bool last = k + 1 == gif_dirs.size();
+    scan_gif_directory(state, gif_dirs[k], last ? nullptr : &gif_dirs[k + 1]);
     console.check_output();
   }
   if (state.any_valid) {

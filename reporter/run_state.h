@@ -1,4 +1,4 @@
-// The state of one pixtal run that the phases share: the validated configuration, the list slots,
+// The state of one pixtal run that the phases share: the validated configuration, the DIR files,
 // the counts and flags of the scan, the colour codes, the picture table and the console.
 #pragma once
 
@@ -17,6 +17,12 @@
 #include "reporter/folder_listers.h"
 #include "reporter/picture_table.h"
 
+// Line 6 of the first configuration file: the report's rules drawn with the PC line character or
+// with "=".
+enum class LineStyle { ibm, ascii };
+// Line 7: the colour report file coloured by ANSI sequences or by PCBoard's @X codes.
+enum class ColourStyle { ansi, pcb };
+
 struct RunSettings {
   std::string config_name;
   std::string dir_list_name;
@@ -24,28 +30,10 @@ struct RunSettings {
   int report_selection = 0;
   int bar_column = 0;
   std::string report_subtitle;
-  std::string line_style;
-  std::string colour_style;
-  // gif_dirs are list slots 1 to list_count while the scan runs.
-};
-
-// Text slots numbered from 1 and the count of slots in use: as many as a list needs (a board may
-// have hundreds of DIR files).
-class ListSlots {
- public:
-  void reset_count() { list_count_ = 0; }
-  // Adds 1 to the count; the slot it reaches is made when it is new.
-  void count_up();
-  void count_down() { --list_count_; }
-  int list_count() const { return list_count_; }
-  // Slot n; a slot number outside 1 to the slots made so far is a Fault.
-  std::string& slot(int n);
-  // Empties slots 1 to list_count.
-  void empty_slots();
-
- private:
-  std::vector<std::string> slots_;
-  int list_count_ = 0;
+  LineStyle line_style = LineStyle::ibm;
+  ColourStyle colour_style = ColourStyle::ansi;
+  // The GIF directories, lines 8 on, upper-cased, in their order (a board may list hundreds).
+  std::vector<std::string> gif_dirs;
 };
 
 class CheckReport;
@@ -64,7 +52,8 @@ struct RunState {
   Console& console;
   const std::string work_folder;
   RunSettings settings;
-  ListSlots list;
+  // The DIR files of the second configuration file, read again by the annotation phase.
+  std::vector<std::string> dir_files;
   ColourCodes colour_codes = ColourCodes::ansi();
   std::int64_t bad_count = 0;
   bool any_valid = false;

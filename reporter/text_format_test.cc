@@ -93,10 +93,16 @@ TEST(ColourCodes, BothForms) {
   EXPECT_EQ(ColourCodes::pcb()[15], "@X0F");
 }
 
-TEST(ReportStyles, NamesByNumber) {
-  EXPECT_EQ(report_style_names[0], "No Report Selected");
-  EXPECT_EQ(report_style_names[16], "Summary Only, No Files");
-  EXPECT_EQ(report_style_names[31], "No Summary + Horizontal/Vertical/Date/Size Sort");
+TEST(ReportStyles, NamesAndIndexesByNumber) {
+  EXPECT_EQ(kReportStyles[0].name, "No Report Selected");
+  EXPECT_EQ(kReportStyles[16].name, "Summary Only, No Files");
+  EXPECT_EQ(kReportStyles[31].name, "No Summary + Horizontal/Vertical/Date/Size Sort");
+  EXPECT_EQ(kReportStyles[1].index, "F");
+  EXPECT_EQ(kReportStyles[6].index, "DateHorVerName");
+  EXPECT_EQ(kReportStyles[22].index, "DateHorVerName");
+  EXPECT_EQ(kReportStyles[31].index, "HorVerDateSize");
+  EXPECT_EQ(kReportStyles[0].index, "");
+  EXPECT_EQ(kReportStyles[16].index, "");
 }
 
 }  // namespace
