@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -635,10 +636,13 @@ class ListerAheadTest : public ListingTest {
     fs::permissions(scratch.at("ahead-pixlst"), fs::perms::owner_all);
     state.lister_program = scratch.at("ahead-pixlst");
   }
+  // The templates the lister was started on, sorted: two listers start at once, so their notes
+  // may come in either order.
   std::vector<std::string> starts() {
     std::vector<std::string> lines;
     std::istringstream in(scratch.read("STARTS"));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
     return lines;
   }
 };
@@ -662,7 +666,7 @@ TEST_F(ListerAheadTest, AListerStartedAheadForAnotherFolderIsLetGo) {
   const std::string two = "TWO";
   scan_gif_directory(state, "ONE", &two);
   scan_gif_directory(state, "THREE");
-  EXPECT_EQ(starts(), (std::vector<std::string>{"ONE\\*.gif", "TWO\\*.gif", "THREE\\*.gif"}));
+  EXPECT_EQ(starts(), (std::vector<std::string>{"ONE\\*.gif", "THREE\\*.gif", "TWO\\*.gif"}));
   EXPECT_EQ(names(), (std::vector<std::string>{"ONE     ", "THREE   "}));
 }
 
