@@ -86,7 +86,8 @@ void write_picture(const std::string& folder, const std::string& name, std::uint
 }
 
 // The board: two picture folders (a name in both, a damaged GIF) and two DIR files (entries that
-// take their tag at the end of the line and on a tag line of their own, a stale tag).
+// take their tag at the end of the line and on a tag line of their own, a stale tag, a line too
+// long to be held, text after a Ctrl-Z).
 void write_pixtal_board(const std::string& folder) {
   write_file(folder + "/PIXTAL.CFG", crlf_lines({"PIXTALO.CFG", "Pictures", "1", "32", "Sub", "IBM",
                                                  "ANSI", "PICS1", "pics2"}));
@@ -105,12 +106,15 @@ void write_pixtal_board(const std::string& folder) {
                          entry("LAKE.GIF", 1500, "A lake in the mountains, long enough to wrap"),
                          kTagIndent + "| and a second line", entry("DUP.GIF", 1200, "Which one?"),
                          entry("BROKEN.GIF", 900, "Broken"), "Header at the end"}));
+  // A caller's line too long to be held, and text after a Ctrl-Z: both kept as they stand.
   write_file(folder + "/DIR2",
              crlf_lines({entry("TREES.GIF", 1800, "Trees"), kTagIndent + "| [320x200x16]",
-                         entry("SUNSET.GIF", 2000, "Sunset again")}));
+                         std::string(70000, 'z'), entry("SUNSET.GIF", 2000, "Sunset again")}) +
+                 "\x1a" + crlf_lines({"after the end"}));
 }
 
-// The pix-off board: two DIR files with resolution lines, one of them tagged at the line's end.
+// The pix-off board: two DIR files with resolution lines, one of them tagged at the line's end,
+// one with a line too long to be held and text after a Ctrl-Z.
 void write_pix_off_board(const std::string& folder) {
   write_file(folder + "/PIXTALO.CFG", crlf_lines({"DIR1", "dir2"}));
   write_file(folder + "/DIR1",
@@ -119,7 +123,9 @@ void write_pix_off_board(const std::string& folder) {
                          kTagIndent + "| second line", kTagIndent + "| [800x600x256]",
                          "Header at the end"}));
   write_file(folder + "/DIR2",
-             crlf_lines({entry("TREES.GIF", 1800, "Trees"), kTagIndent + "| [640x400x256]"}));
+             crlf_lines({entry("TREES.GIF", 1800, "Trees"), kTagIndent + "| [640x400x256]",
+                         std::string(70000, 'z')}) +
+                 "\x1a" + crlf_lines({kTagIndent + "| [640x400x256]"}));
 }
 
 int pixtal() {
