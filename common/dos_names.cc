@@ -51,6 +51,15 @@ Positions pattern_positions(std::string_view pattern) {
   return positions;
 }
 
+// 1 to 8 characters, then optionally a dot and 0 to 3 more, and no second dot.
+bool has_short_shape(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  const std::size_t name_length = dot == std::string_view::npos ? name.size() : dot;
+  if (name_length < 1 || name_length > 8) return false;
+  return dot == std::string_view::npos ||
+         (name.size() - dot - 1 <= 3 && name.find('.', dot + 1) == std::string_view::npos);
+}
+
 }  // namespace
 
 std::string upper_case(std::string_view text) {
@@ -72,14 +81,8 @@ bool equal_folded(std::string_view a, std::string_view b) {
 }
 
 bool is_short_name(std::string_view name) {
-  std::size_t dot = name.find('.');
-  std::size_t name_length = dot == std::string_view::npos ? name.size() : dot;
-  if (name_length < 1 || name_length > 8) return false;
-  if (dot != std::string_view::npos) {
-    std::size_t extension_length = name.size() - dot - 1;
-    if (extension_length > 3) return false;
-    if (name.find('.', dot + 1) != std::string_view::npos) return false;
-  }
+  if (!has_short_shape(name)) return false;
+  const std::size_t dot = name.find('.');
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (i != dot && is_forbidden(static_cast<unsigned char>(name[i]))) return false;
   }
@@ -92,12 +95,9 @@ bool has_wildcards(std::string_view pattern) {
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {
   // A name that does not fit 8.3 has no DOS form to compare.
-  std::size_t dot = name.find('.');
-  std::size_t name_length = dot == std::string_view::npos ? name.size() : dot;
-  if (name_length < 1 || name_length > 8) return false;
-  if (dot != std::string_view::npos &&
-      (name.size() - dot - 1 > 3 || name.find('.', dot + 1) != std::string_view::npos))
-    return false;
+  if (!has_short_shape(name)) return false;
+  const std::size_t dot = name.find('.');
+  const std::size_t name_length = dot == std::string_view::npos ? name.size() : dot;
 
   Positions want = pattern_positions(pattern);
   Positions have;

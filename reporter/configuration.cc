@@ -12,6 +12,7 @@
 #include "common/dos_names.h"
 #include "common/fault.h"
 #include "common/text_files.h"
+#include "reporter/basic_value.h"
 #include "reporter/checked_error.h"
 #include "reporter/config_name_form.h"
 #include "reporter/screen_lines.h"
@@ -61,25 +62,9 @@ class SettingsReader {
  private:
   // Nothing for text that does not begin with a number; a value beyond 16 bits is a fault.
   std::optional<int> to_whole_number(const std::string& field) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
-    double value = 0;
-    bool digits = false;
-    while (i < field.size() && field[i] >= '0' && field[i] <= '9') {
-      value = value * 10 + (field[i++] - '0');
-      digits = true;
-    }
-    if (i < field.size() && field[i] == '.') {
-      double scale = 0.1;
-      for (++i; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i, scale /= 10) {
-        value += (field[i] - '0') * scale;
-        digits = true;
-      }
-    }
-    if (!digits) return std::nullopt;
-    if (negative) value = -value;
-    value = std::nearbyint(value);  // halves to the even neighbour
+    const std::optional<double> number = basic_value(field);
+    if (!number) return std::nullopt;
+    const double value = std::nearbyint(*number);  // halves to the even neighbour
     if (value < -32768 || value > 32767)
       fault(name_ + ", line " + std::to_string(line_number()) + ": " + field +
             " does not fit a whole number from -32768 to 32767");

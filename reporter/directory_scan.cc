@@ -18,6 +18,7 @@
 #include "common/program_output.h"
 #include "common/text_files.h"
 #include "lister/listing_layout.h"
+#include "reporter/basic_value.h"
 #include "reporter/picture_folder.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
@@ -42,14 +43,9 @@ std::string name_field(std::string_view line) {
   return trim_right(columns(line, 1, listing_layout::kShortNameWidth));
 }
 
-// The value of the leading digits, as BASIC's VAL reads a number; 0 without digits, the largest
-// value for digits beyond it.
-std::uint64_t numeric_value(std::string_view text) {
-  std::uint64_t value = 0;
-  if (std::from_chars(text.data(), text.data() + text.size(), value).ec ==
-      std::errc::result_out_of_range)
-    return UINT64_MAX;
-  return value;
+// The value of a number column, 0 without digits.
+double numeric_value(std::string_view text) {
+  return basic_value(text).value_or(0);
 }
 
 constexpr std::size_t kGifLineWords = listing_layout::kWordCount;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/fault.h"
+#include "reporter/basic_value.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
 
@@ -92,18 +93,7 @@ std::string average(double sum, double n) {
 }  // namespace
 
 double column_value(std::string_view column) {
-  double value = 0;
-  std::size_t i = 0;
-  while (i < column.size() && column[i] == ' ') ++i;
-  bool negative = false;
-  if (i < column.size() && (column[i] == '-' || column[i] == '+')) negative = column[i++] == '-';
-  for (; i < column.size(); ++i) {
-    const char c = column[i];
-    if (c == ' ') continue;
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return negative ? -value : value;
+  return basic_value(column).value_or(0);
 }
 
 void open_report_files(ReportPair& reports) {

@@ -20,8 +20,8 @@ struct ReportStats {
   std::array<double, 7> resolution_counts{};
 };
 
-// The numeric value of a digits column of a picture record: blanks are skipped, an optional sign,
-// then the digits up to the first other character; 0 when there are none (an all-blank column).
+// The numeric value of a digits column of a picture record, as basic_value reads it; 0 when there
+// are no digits (an all-blank column).
 double column_value(std::string_view column);
 
 void open_report_files(ReportPair& reports);
