@@ -13,3 +13,10 @@ std::string trim_right(std::string_view text) {
   if (last == std::string_view::npos) return {};
   return std::string(text.substr(0, last + 1));
 }
+
+std::string remove_blanks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
-// Leading and trailing blanks removed; trailing only.
+// Leading and trailing blanks removed; trailing only; all blanks removed.
 std::string trim(std::string_view text);
 std::string trim_right(std::string_view text);
+std::string remove_blanks(std::string_view text);

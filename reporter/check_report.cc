@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "board/picture_name.h"
 #include "common/blanks.h"
 #include "common/cp437.h"
 #include "common/dos_files.h"
@@ -18,8 +19,8 @@
 #include "common/short_name.h"
 #include "common/text_files.h"
 #include "reporter/configuration.h"
-#include "reporter/dir_line.h"
-#include "reporter/resolution_tag.h"
+#include "board/dir_line.h"
+#include "board/resolution_tag.h"
 #include "reporter/text_format.h"
 
 struct CheckReport::DirResult : DirFileOutput {

@@ -15,9 +15,9 @@
 #include "common/text_files.h"
 #include "reporter/check_report.h"
 #include "reporter/configuration.h"
-#include "reporter/dir_line.h"
+#include "board/dir_line.h"
 #include "reporter/dir_work_file.h"
-#include "reporter/resolution_tag.h"
+#include "board/resolution_tag.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
 
@@ -115,7 +115,7 @@ class Annotator {
     const PictureRecord record = state_.table.retrieve();
     const std::optional<std::string> size = entry_size(visible);
     if (size && *size != without_leading_zeros(remove_blanks(record.filesize))) return false;
-    tag_ = resolution_tag(record);
+    tag_ = resolution_tag(record.horizontal, record.vertical, record.colors);
     return true;
   }
 

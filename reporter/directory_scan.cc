@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "board/picture_name.h"
 #include "common/blanks.h"
 #include "common/dos_files.h"
 #include "common/dos_names.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/resolution_tag.h"
 #include "common/blanks.h"
 #include "common/dos_files.h"
 #include "common/text_files.h"
@@ -20,8 +21,7 @@ constexpr std::string_view kDuplicateList = "PIXTAL.DUP";
 // has more digits.
 std::string duplicate_line(const PictureRecord& r) {
   return left_column(trim(r.filename), 9) + "GIF" + "   " + pad_left(trim(r.filesize), 8) + "  " +
-         to_display_date(r.filedate) + "  " + "[" + remove_blanks(r.horizontal) + "x" +
-         remove_blanks(r.vertical) + "x" + remove_blanks(r.colors) + "]";
+         to_display_date(r.filedate) + "  " + resolution_tag(r.horizontal, r.vertical, r.colors);
 }
 
 // Two lines a pair, every copy in a pair: the copies in twos, and of an odd number the last one

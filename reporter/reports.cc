@@ -6,6 +6,8 @@
 #include <string>
 
 #include "common/fault.h"
+#include "board/resolution_tag.h"
+#include "common/blanks.h"
 #include "reporter/colour_codes.h"
 #include "reporter/pcboard_text.h"
 #include "reporter/report_files.h"
@@ -50,9 +52,7 @@ void write_listing(RunState& state, ReportPair& reports, int s, std::int64_t n) 
                                  shown_as_text(name, reports.current_colour) + "GIF  ");
     reports.report_number(column_value(record.filesize));
     reports.report_text("  " + to_display_date(record.filedate) + "  ");
-    reports.report_text("[" + remove_blanks(record.horizontal) + "x");
-    reports.report_text(remove_blanks(record.vertical) + "x");
-    reports.report_text(remove_blanks(record.colors) + "]");
+    reports.report_text(resolution_tag(record.horizontal, record.vertical, record.colors));
     reports.report_blank_line();
 
     if (s > 0) {

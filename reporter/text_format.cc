@@ -71,17 +71,6 @@ std::string fill_template(std::string_view pattern, std::string_view text, doubl
   return out;
 }
 
-std::string_view picture_name(std::string_view gif_name) {
-  return gif_name.substr(0, gif_name.size() >= 4 ? gif_name.size() - 4 : 0);
-}
-
-std::string remove_blanks(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ') out += c;
-  return out;
-}
-
 namespace {
 
 // Characters from..to (counted from 1) of a text; those past its end are absent.

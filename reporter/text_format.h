@@ -25,9 +25,3 @@ std::string to_display_date(std::string_view date);
 // The text right-aligned in a field of `width`; a longer text takes the room it needs.
 std::string pad_left(std::string_view text, std::size_t width);
 
-// A GIF file's name less its last four characters (".GIF"): the picture's name in the picture
-// table, PIXTAL.BAD and the DIR files.
-std::string_view picture_name(std::string_view gif_name);
-
-// All blanks (spaces only) removed.
-std::string remove_blanks(std::string_view text);

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "reporter/picture_table.h"
 
 inline constexpr std::size_t kTaggedLineLength = 78;
 // The bar column of the configuration lies in columns 1 to 49, so the "|" never reaches a tag.
 inline constexpr int kLastBarColumn = 49;
 
 // "[" + HORIZONTAL + "x" + VERTICAL + "x" + COLORS + "]", each value without its blanks.
-std::string resolution_tag(const PictureRecord& record);
+std::string resolution_tag(std::string_view horizontal, std::string_view vertical,
+                           std::string_view colors);
 // "[" digits "x" digits "x" digits "]".
 bool is_resolution_tag(std::string_view text);
 

@@ -1,7 +1,7 @@
 // DIR lines by their visible characters: colour codes take no column.
-#include "reporter/dir_line.h"
+#include "board/dir_line.h"
 
-#include "reporter/text_format.h"
+#include "board/picture_name.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // DIR lines by their visible characters: colour codes, continuation and entry lines, the base
 // name and the size field, one row a case.
-#include "reporter/dir_line.h"
+#include "board/dir_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The resolution tag, how it is recognised on a DIR line, and the two lines that carry it.
-#include "reporter/resolution_tag.h"
+#include "board/resolution_tag.h"
 
-#include "reporter/text_format.h"
+#include "common/blanks.h"
 
 namespace {
 
@@ -13,9 +13,10 @@ std::size_t digits_at(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::string resolution_tag(const PictureRecord& record) {
-  return "[" + remove_blanks(record.horizontal) + "x" + remove_blanks(record.vertical) + "x" +
-         remove_blanks(record.colors) + "]";
+std::string resolution_tag(std::string_view horizontal, std::string_view vertical,
+                           std::string_view colors) {
+  return "[" + remove_blanks(horizontal) + "x" + remove_blanks(vertical) + "x" +
+         remove_blanks(colors) + "]";
 }
 
 bool is_resolution_tag(std::string_view text) {

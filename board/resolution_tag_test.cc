@@ -1,5 +1,5 @@
 // The resolution tag and the two layouts that carry it, one row a case.
-#include "reporter/resolution_tag.h"
+#include "board/resolution_tag.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@ std::string blanks(std::size_t n) {
 }
 
 TEST(ResolutionTag, FromTheTableFieldsWithoutBlanks) {
-  EXPECT_EQ(resolution_tag({"PIC", "123456", "90/05/26", " 640", " 480", " 256"}), "[640x480x256]");
-  EXPECT_EQ(resolution_tag({"PIC", "1", "90/05/26", "65535", "65535", "  256"}),
+  EXPECT_EQ(resolution_tag(" 640", " 480", " 256"), "[640x480x256]");
+  EXPECT_EQ(resolution_tag("65535", "65535", "  256"),
             "[65535x65535x256]");
-  EXPECT_EQ(resolution_tag({"PIC", "1", "90/05/26", "   1", "   1", "   2"}), "[1x1x2]");
+  EXPECT_EQ(resolution_tag("   1", "   1", "   2"), "[1x1x2]");
 }
 
 TEST(ResolutionTag, IsATagOnlyWithThreeNumbers) {
