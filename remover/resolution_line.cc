@@ -78,14 +78,20 @@ bool is_tag_line(std::string_view visible) {
          before.find_first_not_of(' ', bar + 1) == std::string_view::npos;
 }
 
+// The first "|" in column 32, the first "[" in column 34, the first "]" and the first "x" of the
+// line after it, and a true tag from column 34 to the end.
+bool is_column_34_tag(std::string_view line) {
+  return line.find('|') == kBarIndex && line.find('[') == kBracketIndex &&
+         line.find(']') > kBracketIndex && line.find('x') > kBracketIndex &&
+         is_resolution_tag(line.substr(kBracketIndex));
+}
+
 }  // namespace
 
 bool is_resolution_line(std::string_view line) {
   line = trim_right(line);
   if (!may_end_in_tag(line)) return false;
-  if (line.find('|') == kBarIndex && line.size() > kBracketIndex &&
-      is_resolution_tag(line.substr(kBracketIndex)))
-    return true;
+  if (is_column_34_tag(line)) return true;
   std::string storage;
   return is_tag_line(visible_of(line, storage));
 }
