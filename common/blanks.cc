@@ -9,9 +9,11 @@ std::string trim(std::string_view text) {
 }
 
 std::string trim_right(std::string_view text) {
-  std::size_t last = text.find_last_not_of(' ');
-  if (last == std::string_view::npos) return {};
-  return std::string(text.substr(0, last + 1));
+  return std::string(without_trailing_blanks(text));
+}
+
+std::string_view without_trailing_blanks(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 std::string remove_blanks(std::string_view text) {

@@ -9,3 +9,5 @@
 std::string trim(std::string_view text);
 std::string trim_right(std::string_view text);
 std::string remove_blanks(std::string_view text);
+// The text less its trailing blanks, borrowed: for the lines read one by one.
+std::string_view without_trailing_blanks(std::string_view text);
