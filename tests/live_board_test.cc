@@ -629,3 +629,29 @@ TEST(LiveBoard, ASecondRunAtAnyOperationOfAFirstLosesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A DIR file of mode 0444: both programs refuse it, named, before any DIR file changes, and it
+// stays read-only. (Root may write it; the AsNobody tests show the same as root.)
+TEST(LiveBoard, AReadOnlyDirFileIsRefusedBeforeAnythingChanges) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write a read-only file: see AsNobody";
+  for (const char* program : {"pixtal", "pix-off"}) {
+    SCOPED_TRACE(program);
+    ScratchDir board;
+    write_board(board);
+    fs::permissions(board.at("PCB/DIR2"), fs::perms(0444));
+    const auto before = snapshot(board.path());
+    RunResult result = program == std::string("pixtal") ? pixtal(board) : pix_off(board);
+    EXPECT_EQ(result.status, 255) << result.output;
+    EXPECT_NE(
+        squeezed(result.output)
+            .find(std::string(program) + ": cannot rewrite PCB/DIR2: " + std::strerror(EACCES)),
+        std::string::npos)
+        << result.output;
+    EXPECT_EQ(snapshot(board.path()), before);
+    fs::permissions(board.at("PCB/DIR2"), fs::perms(0644));
+  }
+}
+
+}  // namespace
