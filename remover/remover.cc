@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "board/dir_file_name.h"
 #include "common/blanks.h"
-#include "common/byte_order_mark.h"
 #include "common/dos_files.h"
 #include "common/dos_names.h"
 #include "common/fault.h"
@@ -27,13 +27,6 @@ constexpr int kLightRed = 12;
 constexpr int kLightGrey = 7;
 constexpr int kLabelColumn = 5;
 constexpr int kCountEndColumn = 75;  // the "##,###" field takes columns 70 to 75
-
-// A DIR file name as pixtal reads it: upper-cased, trailing blanks dropped (an editor leaves them),
-// leading blanks kept, a byte-order mark at the start of the file skipped.
-std::string dir_file_name(std::string_view line, std::int64_t line_number) {
-  if (line_number == 1) line = without_byte_order_mark(line);
-  return dos::upper_case(trim_right(line));
-}
 
 void print_lines(Console& console, std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) console.print_line(line);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "board/dir_file_name.h"
 #include "common/blanks.h"
 #include "common/byte_order_mark.h"
 #include "common/dos_files.h"
@@ -220,9 +221,7 @@ std::vector<std::string> read_dir_names(const std::string& list_name) {
   std::vector<std::string> names;
   std::string line;
   while (reader.read_line(line)) {
-    std::string_view text = line;
-    if (reader.line_number() == 1) text = without_byte_order_mark(text);
-    std::string name = dos::upper_case(trim_right(text));
+    std::string name = dir_file_name(line, reader.line_number());
     if (name.empty()) break;
     names.push_back(std::move(name));
   }
