@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string once = fuzz_support::read_file("DIR1");
   bool holds_entry = false;
   for (const std::string& line : annotation_testing::lines_as_read(input))
-    holds_entry = holds_entry || is_gif_entry_line(line);
+    holds_entry = holds_entry || annotation_testing::is_gif_entry(line);
   if (input.size() <= 44 && !holds_entry) {
     require(once == input, "an empty DIR file is left alone");
     return 0;

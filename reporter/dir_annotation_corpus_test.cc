@@ -1,7 +1,8 @@
-// The DIR annotation over the 602 real DIR files of a PCBoard CD listing: as they stand, only the
-// tags of their two GIF entries are added (and trailing blanks dropped); with every entry renamed
-// to a GIF, every entry of a picture in the table carries exactly its own tag, entries of another
-// size none; a second run changes nothing, and a changed picture leaves one tag, the current one.
+// The DIR annotation over the 602 real DIR files of a PCBoard CD listing: as they stand, each
+// comes out as its expected bytes (trailing blanks dropped, its two GIF entries tagged); with every
+// entry renamed to a GIF, every entry of a picture in the table carries exactly its own tag,
+// entries of another size none; a second run changes nothing, and a changed picture leaves one
+// tag, the current one.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ namespace {
 using annotation_testing::blanks;
 using annotation_testing::Board;
 using annotation_testing::check_annotation;
+using annotation_testing::is_gif_entry;
 using annotation_testing::lines_as_read;
 using annotation_testing::Picture;
 using annotation_testing::size_field;
@@ -101,7 +104,7 @@ TEST(AnnotationCorpus, RealDirFilesGetOnlyTheirTags) {
   for (const auto& [name, bytes] : inputs) {
     for (const std::string& line : lines_as_read(bytes)) {
       if (line.size() > 78) long_lines.insert(name);
-      if (is_gif_entry_line(line))
+      if (is_gif_entry(line))
         gif_entries.insert(line.substr(0, line.find(".GIF")));
       else if (line.size() > 12 && line[0] != ' ' && line.find('.') < 9)
         other_entries.push_back(line.substr(0, line.find('.')));
@@ -114,8 +117,6 @@ TEST(AnnotationCorpus, RealDirFilesGetOnlyTheirTags) {
   for (const std::string& name : other_entries) pictures.push_back({name, "800", "600", "16"});
   for (int k = 0; k < 20; ++k)
     pictures.push_back({"RND" + std::to_string(k), "1024", "768", "256"});
-  const std::map<std::string, TaggedPicture> tags = {{"C64RS232", {"[320x200x16]", "1837"}},
-                                                     {"FLAG", {"[640x480x256]", "46494"}}};
 
   Board board;
   board.fill_table(pictures);
@@ -125,21 +126,23 @@ TEST(AnnotationCorpus, RealDirFilesGetOnlyTheirTags) {
     names.push_back(name);
   }
   annotate_all(board, names);
+  // Every corpus line ends in CR LF: each file comes out with its trailing blanks dropped and, in
+  // DIR195, the two GIF entries tagged.
   for (const std::string& name : names) {
-    const std::string output = board.read(name);
-    const std::string& input = inputs.at(name);
-    EXPECT_EQ(check_annotation(input, output, tags), "") << name;
-    // Every corpus line ends in CR LF, so a file without trailing blanks or tags stays.
-    const bool has_trailing_blanks = input.find(" \r\n") != std::string::npos;
-    if (!has_trailing_blanks && name != "DIR195") {
-      EXPECT_EQ(output, input) << name;
+    std::string expected = std::regex_replace(inputs.at(name), std::regex(" +\r\n"), "\r\n");
+    if (name == "DIR195") {
+      for (const auto& [entry, tagged] :
+           {std::pair{"C64RS232.GIF     1837  03-25-93\r\n",
+                      "C64RS232.GIF     1837  03-25-93" + blanks(35) + "[320x200x16]\r\n"},
+            std::pair{"FLAG.GIF        46494  10-03-92\r\n",
+                      "FLAG.GIF        46494  10-03-92" + blanks(34) + "[640x480x256]\r\n"}}) {
+        const std::size_t at = expected.find(std::string("\r\n") + entry);
+        ASSERT_NE(at, std::string::npos) << entry;
+        expected.replace(at + 2, std::string(entry).size(), tagged);
+      }
     }
+    EXPECT_EQ(board.read(name), expected) << name;
   }
-  const std::string dir195 = board.read("DIR195");
-  EXPECT_NE(dir195.find("\r\nC64RS232.GIF     1837  03-25-93" + blanks(35) + "[320x200x16]\r\n"),
-            std::string::npos);
-  EXPECT_NE(dir195.find("\r\nFLAG.GIF        46494  10-03-92" + blanks(34) + "[640x480x256]\r\n"),
-            std::string::npos);
   expect_second_run_changes_nothing(board, names);
 }
 
@@ -181,7 +184,7 @@ TEST(AnnotationCorpus, EntriesRenamedToGifsCarryExactlyTheirOwnTags) {
   for (const auto& [name, bytes] : corpus) {
     inputs[name] = renamed_to_gifs(bytes);
     for (const std::string& line : lines_as_read(inputs[name])) {
-      if (!is_gif_entry_line(line)) continue;
+      if (!is_gif_entry(line)) continue;
       ++entries;
       std::string base = line.substr(0, 12);
       base.erase(base.find_last_not_of(' ') + 1);

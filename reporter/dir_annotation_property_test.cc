@@ -168,7 +168,7 @@ TEST(AnnotationProperties, HoldOverGeneratedDirFiles) {
       once.push_back(board.read("DIR" + std::to_string(k)));
       bool holds_entry = false;
       for (const std::string& line : annotation_testing::lines_as_read(input))
-        holds_entry = holds_entry || is_gif_entry_line(line);
+        holds_entry = holds_entry || annotation_testing::is_gif_entry(line);
       if (input.size() <= 44 && !holds_entry) {
         EXPECT_EQ(once.back(), input);
         continue;

@@ -165,6 +165,15 @@ inline bool is_separate_tag_line(std::string_view line, int bar_column) {
   return is_tag_line(line) && line[bar_column - 1] == '|';
 }
 
+// A GIF entry line, as a sysop reads a DIR file: its first visible character is neither a blank
+// nor a "|", and ".GIF" stands in its file-name field (the first 12 visible characters). Written
+// here apart from the annotation's own rule, so that a fault in that rule shows.
+inline bool is_gif_entry(const std::string& line) {
+  const std::string text = seen(line);
+  return !text.empty() && text[0] != ' ' && text[0] != '|' &&
+         text.substr(0, 12).find(".GIF") != std::string::npos;
+}
+
 inline bool is_continuation(const std::string& line) {
   const std::string text = seen(line);
   return !text.empty() && (text[0] == ' ' || text[0] == '|');
@@ -233,7 +242,7 @@ inline std::string check_annotation(std::string_view input, std::string_view out
   std::size_t j = 0;
   for (std::size_t i = 0; i < in.size();) {
     const TaggedPicture* picture = nullptr;
-    if (is_gif_entry_line(in[i])) {
+    if (is_gif_entry(in[i])) {
       std::string base = seen(in[i]).substr(0, 12);
       base.erase(base.find_last_not_of(' ') + 1);
       base.resize(base.size() - 4);
