@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "common/console.h"
+#include "common/console_output.h"
 #include "common/terminfo.h"
 
 struct TerminalOptions {

@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include "common/console.h"
+#include "common/console_output.h"
 
 // How the PC bytes of the screen reach the transcript.
 enum class TranscriptBytes { pc, utf8, ascii };
