@@ -207,9 +207,13 @@ class Annotator {
 
   // The tag goes after the last line of the block, separated by at least one blank, or on a
   // separate tag line below it when it does not fit.
+  // A line of 78 that ends in "]" and holds the current tag already carries it.
   void place_tag(const std::string& line, std::string_view visible) {
     const std::size_t append_limit = kTaggedLineLength - tag_.size();
-    if (visible.size() < append_limit && !is_bar_alone(visible)) {
+    if (visible.size() == kTaggedLineLength && visible.back() == ']' &&
+        visible.find(tag_) != std::string_view::npos) {
+      dir_file_.write_line(line);
+    } else if (visible.size() < append_limit && !is_bar_alone(visible)) {
       dir_file_.write_line(appended_form(line, visible.size(), tag_));
     } else {
       dir_file_.write_line(line);
