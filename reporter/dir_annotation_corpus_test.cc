@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <map>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +53,17 @@ void annotate_all(Board& board, const std::vector<std::string>& names) {
     board.write("DIRS.LST", list);
     board.annotate(kBarColumn);
   }
+}
+
+// The bytes with the blanks before each CR LF taken out.
+std::string without_blanks_before_line_ends(std::string_view bytes) {
+  std::string out;
+  for (std::size_t end; (end = bytes.find("\r\n")) != std::string_view::npos;) {
+    const std::string_view line = bytes.substr(0, end);
+    out.append(line.substr(0, line.find_last_not_of(' ') + 1)).append("\r\n");
+    bytes.remove_prefix(end + 2);
+  }
+  return out.append(bytes);
 }
 
 struct Identity {
@@ -129,7 +139,7 @@ TEST(AnnotationCorpus, RealDirFilesGetOnlyTheirTags) {
   // Every corpus line ends in CR LF: each file comes out with its trailing blanks dropped and, in
   // DIR195, the two GIF entries tagged.
   for (const std::string& name : names) {
-    std::string expected = std::regex_replace(inputs.at(name), std::regex(" +\r\n"), "\r\n");
+    std::string expected = without_blanks_before_line_ends(inputs.at(name));
     if (name == "DIR195") {
       for (const auto& [entry, tagged] :
            {std::pair{"C64RS232.GIF     1837  03-25-93\r\n",
