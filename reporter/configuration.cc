@@ -142,9 +142,6 @@ void check_settings(RunState& state, const LinesAsRead& as_read) {
   if (s.gif_dirs.empty())
     throw CheckedError{"ERROR: Either you did not specify any GIF directories or Line 8 of",
                        "       " + s.config_name + " contains only spaces or is blank."};
-  // A line 3 without a number (a letter O typed for a zero) would silently mean no reports.
-  if (!as_read.report_selection || !is_report_selection(s.report_selection))
-    report_selection_error();
   if (!as_read.bar_column || s.bar_column < 1 || s.bar_column > 49)
     throw CheckedError{
         "ERROR: Line 4 of " + s.config_name + " specifies a '|' placement location",
@@ -155,6 +152,10 @@ void check_settings(RunState& state, const LinesAsRead& as_read) {
   if (!as_read.colour_style)
     throw CheckedError{"ERROR: Line 7 of " + s.config_name + " specifies an incorrect color",
                        "       specification.  It must read ANSI or PCB."};
+  // Last, so that a file with several faults reports the one it always did. A line 3 without a
+  // number (a letter O typed for a zero) would silently mean no reports.
+  if (!as_read.report_selection || !is_report_selection(s.report_selection))
+    report_selection_error();
   s.line_style = *as_read.line_style;
   s.colour_style = *as_read.colour_style;
 }

@@ -220,14 +220,26 @@ TEST_F(PixtalBoard, ReportSelectionIsCheckedBeforeTheScan) {
   EXPECT_EQ(dir.read("DIR1"), "PIC.GIF       1000  05-01-93  A picture\r\n");
 }
 
-TEST_F(PixtalBoard, ReportSelectionComesAfterTheFolderListAndBeforeTheBarColumn) {
+TEST_F(PixtalBoard, ReportSelectionComesAfterTheOtherSettings) {
   auto config = standard_config();
   config[2] = "O2";
   config[3] = "0";
   write_board(config);
   EXPECT_EQ(run("PIXTAL.CFG"), 1);
+  EXPECT_NE(row_of("ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location"), 0);
+  EXPECT_EQ(row_of("ERROR: You have an invalid report selection in line 3 of your first"), 0);
+
+  config[3] = "32";
+  config[6] = "VGA";
+  write_board(config);
+  EXPECT_EQ(run("PIXTAL.CFG"), 1);
+  EXPECT_NE(row_of("ERROR: Line 7 of PIXTAL.CFG specifies an incorrect color"), 0);
+  EXPECT_EQ(row_of("ERROR: You have an invalid report selection in line 3 of your first"), 0);
+
+  config[6] = "ANSI";
+  write_board(config);
+  EXPECT_EQ(run("PIXTAL.CFG"), 1);
   EXPECT_NE(row_of("ERROR: You have an invalid report selection in line 3 of your first"), 0);
-  EXPECT_EQ(row_of("ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location"), 0);
 
   config[7] = "";
   write_board(config);
