@@ -24,9 +24,12 @@ std::size_t column_of(std::string_view line, char c, std::size_t from_column = 1
   return 0;
 }
 
-// The first "|" in column 32 and from column 34 "[" digits "x" digits "x" digits "]", then blanks.
+// The first "|" in column 32, the first "[" in column 34 and no "x" or "]" before it, and from
+// column 34 "[" digits "x" digits "x" digits "]", then blanks.
 bool resolution_line_by_conditions(std::string_view line) {
-  if (column_of(line, '|') != 32 || line.size() < 34) return false;
+  if (column_of(line, '|') != 32 || column_of(line, '[') != 34) return false;
+  const std::size_t x = column_of(line, 'x'), bracket = column_of(line, ']');
+  if ((x != 0 && x < 34) || (bracket != 0 && bracket < 34)) return false;
   std::string_view rest = line.substr(33);
   rest = rest.substr(0, rest.find_last_not_of(' ') + 1);
   if (rest.empty() || rest.front() != '[') return false;
