@@ -56,7 +56,7 @@ RunState& board() {
     s->table.open_table();
     for (const Picture& p : kPictures)
       s->table.insert({p.name, "1000", "90/05/26", p.horizontal, p.vertical, p.colors});
-    s->table.create_index("F");
+    s->table.create_index(TableIndex::name);
     s->table.close_table();
     return s;
   }();
@@ -69,7 +69,7 @@ bool annotate(RunState& state, int bar_column) {
   state.console.clear_screen();
   try {
     state.table.open_table();
-    state.table.set_index("F");
+    state.table.set_index(TableIndex::name);
     annotate_dir_files(state);
     return true;
   } catch (const Fault&) {

@@ -52,8 +52,8 @@ void scan_duplicates(RunState& state) {
   console.print("Indexing all GIF files:");
   move_to_status_column(console);
   table.open_table();
-  table.create_index("F");
-  table.set_index("F");
+  table.create_index(TableIndex::name);
+  table.set_index(TableIndex::name);
   console.print_line("DONE");
 
   console.new_line();

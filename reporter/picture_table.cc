@@ -31,7 +31,8 @@ constexpr std::array<ColumnShape, kColumnCount> kColumns = {{
     {"COLORS", kNumberWidth, false},
 }};
 
-// The program's own indexes: the only names that ever reach CREATE INDEX or INDEXED BY.
+// The program's own indexes, in the order of TableIndex: the only names that ever reach CREATE
+// INDEX or INDEXED BY.
 struct IndexDefinition {
   std::string_view name;
   std::string_view key;  // index columns in key order, as the CREATE INDEX names them
@@ -69,10 +70,9 @@ constexpr std::array<IndexDefinition, 15> kIndexes = {{
      4},
 }};
 
-const IndexDefinition& find_index(std::string_view name) {
-  for (const auto& index : kIndexes)
-    if (index.name == name) return index;
-  fault("the picture table has no index named " + std::string(name));
+// In the order of TableIndex.
+const IndexDefinition& find_index(TableIndex index) {
+  return kIndexes[static_cast<std::size_t>(index)];
 }
 
 std::string column_value(std::string_view text, Column column) {
@@ -409,8 +409,8 @@ void PictureTable::delete_current() {
   e.position = Position::after;
 }
 
-void PictureTable::create_index(std::string_view name) {
-  const IndexDefinition& index = find_index(name);
+void PictureTable::create_index(TableIndex which) {
+  const IndexDefinition& index = find_index(which);
   require_open(*this, store_name_);
   Engine& e = *engine_;
   e.finalize_statements();
@@ -419,8 +419,8 @@ void PictureTable::create_index(std::string_view name) {
             "cannot write");
 }
 
-void PictureTable::delete_index(std::string_view name) {
-  const IndexDefinition& index = find_index(name);
+void PictureTable::delete_index(TableIndex which) {
+  const IndexDefinition& index = find_index(which);
   require_open(*this, store_name_);
   Engine& e = *engine_;
   e.finalize_statements();
@@ -431,8 +431,8 @@ void PictureTable::delete_index(std::string_view name) {
   }
 }
 
-void PictureTable::set_index(std::string_view name) {
-  const IndexDefinition& index = find_index(name);
+void PictureTable::set_index(TableIndex which) {
+  const IndexDefinition& index = find_index(which);
   require_open(*this, store_name_);
   Engine& e = *engine_;
   sqlite3_stmt* prepared =

@@ -30,6 +30,26 @@ struct PictureRecord {
 std::string left_column(std::string_view text, std::size_t width);
 std::string right_column(std::string_view text, std::size_t width);
 
+// The table's own indexes, by their key columns in key order: by name (the SQLite index "F"), by
+// date then name ("DateName"), ... by horizontal, vertical, date, size ("HorVerDateSize").
+enum class TableIndex {
+  name,
+  date_name,
+  date_size,
+  date_ver_name,
+  date_ver_size,
+  date_hor_ver_name,
+  date_hor_ver_size,
+  ver_name,
+  ver_size,
+  ver_date_name,
+  ver_date_size,
+  hor_ver_name,
+  hor_ver_size,
+  hor_ver_date_name,
+  hor_ver_date_size,
+};
+
 class PictureTable {
  public:
   explicit PictureTable(std::string store_name = "PIXTAL.$$2");
@@ -51,12 +71,11 @@ class PictureTable {
   // Removes the current record; the next one in the current index becomes current.
   void delete_current();
 
-  // Index names come only from the table's own list ("F", "DateName", ... "HorVerDateSize");
-  // any other name is a Fault. Creating an existing index or deleting a missing one is harmless.
-  void create_index(std::string_view name);
-  void delete_index(std::string_view name);
-  // Makes the index current (always followed by a move or a seek).
-  void set_index(std::string_view name);
+  // Creating an existing index or deleting a missing one is harmless.
+  void create_index(TableIndex index);
+  void delete_index(TableIndex index);
+  // Makes the index current (always followed by a move or a seek); one not created is a Fault.
+  void set_index(TableIndex index);
 
   void move_first();
   void move_last();

@@ -132,18 +132,18 @@ TEST_F(PictureTableTest, FiveDigitValuesAndLongSizesOrderByValue) {
   table.insert(picture("B", "99999999", "2000/01/15", "9999", "65535", "2"));
   table.insert(picture("C", "1000", "1980/01/01", "65535", "10000", "3"));
   const struct {
-    std::string index;
+    TableIndex index;
     std::vector<std::string> tags;
   } cases[] = {
-      {"HorVerName", {"2", "1", "3"}},
-      {"VerName", {"1", "3", "2"}},
-      {"DateSize", {"3", "1", "2"}},
-      {"VerSize", {"1", "3", "2"}},
+      {TableIndex::hor_ver_name, {"2", "1", "3"}},
+      {TableIndex::ver_name, {"1", "3", "2"}},
+      {TableIndex::date_size, {"3", "1", "2"}},
+      {TableIndex::ver_size, {"1", "3", "2"}},
   };
   for (const auto& c : cases) {
     table.create_index(c.index);
     table.set_index(c.index);
-    EXPECT_EQ(forward(), c.tags) << c.index;
+    EXPECT_EQ(forward(), c.tags) << static_cast<int>(c.index);
   }
 }
 
@@ -155,8 +155,8 @@ TEST_F(PictureTableTest, EmptyTableIsAtEnd) {
   EXPECT_TRUE(table.at_end());
   table.move_last();
   EXPECT_TRUE(table.at_end());
-  table.create_index("F");
-  table.set_index("F");
+  table.create_index(TableIndex::name);
+  table.set_index(TableIndex::name);
   table.move_first();
   EXPECT_TRUE(table.at_end());
   table.move_next();
@@ -182,34 +182,35 @@ const Key kHor = [](const PictureRecord& r) { return r.horizontal; };
 const Key kVer = [](const PictureRecord& r) { return r.vertical; };
 
 struct IndexCase {
-  std::string name;
+  TableIndex index;
+  std::string name;  // its name in the store
   std::vector<Key> columns;
 };
 
 const std::vector<IndexCase> kIndexCases = {
-    {"F", {kName}},
-    {"DateName", {kDate, kName}},
-    {"DateSize", {kDate, kSize}},
-    {"DateVerName", {kDate, kVer, kName}},
-    {"DateVerSize", {kDate, kVer, kSize}},
-    {"DateHorVerName", {kDate, kHor, kVer, kName}},
-    {"DateHorVerSize", {kDate, kHor, kVer, kSize}},
-    {"VerName", {kVer, kName}},
-    {"VerSize", {kVer, kSize}},
-    {"VerDateName", {kVer, kDate, kName}},
-    {"VerDateSize", {kVer, kDate, kSize}},
-    {"HorVerName", {kHor, kVer, kName}},
-    {"HorVerSize", {kHor, kVer, kSize}},
-    {"HorVerDateName", {kHor, kVer, kDate, kName}},
-    {"HorVerDateSize", {kHor, kVer, kDate, kSize}},
+    {TableIndex::name, "F", {kName}},
+    {TableIndex::date_name, "DateName", {kDate, kName}},
+    {TableIndex::date_size, "DateSize", {kDate, kSize}},
+    {TableIndex::date_ver_name, "DateVerName", {kDate, kVer, kName}},
+    {TableIndex::date_ver_size, "DateVerSize", {kDate, kVer, kSize}},
+    {TableIndex::date_hor_ver_name, "DateHorVerName", {kDate, kHor, kVer, kName}},
+    {TableIndex::date_hor_ver_size, "DateHorVerSize", {kDate, kHor, kVer, kSize}},
+    {TableIndex::ver_name, "VerName", {kVer, kName}},
+    {TableIndex::ver_size, "VerSize", {kVer, kSize}},
+    {TableIndex::ver_date_name, "VerDateName", {kVer, kDate, kName}},
+    {TableIndex::ver_date_size, "VerDateSize", {kVer, kDate, kSize}},
+    {TableIndex::hor_ver_name, "HorVerName", {kHor, kVer, kName}},
+    {TableIndex::hor_ver_size, "HorVerSize", {kHor, kVer, kSize}},
+    {TableIndex::hor_ver_date_name, "HorVerDateName", {kHor, kVer, kDate, kName}},
+    {TableIndex::hor_ver_date_size, "HorVerDateSize", {kHor, kVer, kDate, kSize}},
 };
 
 TEST_F(PictureTableTest, EveryIndexWalksInKeyOrderAndBackwardIsTheReverse) {
   fill();
   for (const auto& index : kIndexCases) {
     SCOPED_TRACE(index.name);
-    table.create_index(index.name);
-    table.set_index(index.name);
+    table.create_index(index.index);
+    table.set_index(index.index);
     table.move_first();
     std::vector<PictureRecord> records;
     while (!table.at_end()) {
@@ -237,26 +238,26 @@ TEST_F(PictureTableTest, EveryIndexWalksInKeyOrderAndBackwardIsTheReverse) {
 TEST_F(PictureTableTest, KnownOrders) {
   fill();
   struct Case {
-    std::string index;
+    TableIndex index;
     std::vector<std::string> tags;
   } cases[] = {
       // Blank is lowest: AB before ABC; sizes and heights order by value.
-      {"F", {"9", "2", "5", "8", "6", "1", "3", "7", "4"}},
-      {"DateSize", {"6", "2", "5", "8", "9", "4", "1", "3", "7"}},
-      {"VerName", {"9", "2", "5", "1", "3", "7", "6", "4", "8"}},
-      {"HorVerSize", {"9", "2", "5", "1", "3", "7", "8", "6", "4"}},
+      {TableIndex::name, {"9", "2", "5", "8", "6", "1", "3", "7", "4"}},
+      {TableIndex::date_size, {"6", "2", "5", "8", "9", "4", "1", "3", "7"}},
+      {TableIndex::ver_name, {"9", "2", "5", "1", "3", "7", "6", "4", "8"}},
+      {TableIndex::hor_ver_size, {"9", "2", "5", "1", "3", "7", "8", "6", "4"}},
   };
   for (const auto& c : cases) {
     table.create_index(c.index);
     table.set_index(c.index);
-    EXPECT_EQ(forward(), c.tags) << c.index;
+    EXPECT_EQ(forward(), c.tags) << static_cast<int>(c.index);
   }
 }
 
 TEST_F(PictureTableTest, DirectionChangesRetraceTheWalk) {
   fill();
-  table.create_index("F");
-  table.set_index("F");
+  table.create_index(TableIndex::name);
+  table.set_index(TableIndex::name);
   table.move_first();
   std::vector<std::string> seen;
   auto note = [&] { seen.push_back(table.at_end() ? "end" : tag(table.retrieve())); };
@@ -289,8 +290,8 @@ TEST_F(PictureTableTest, DirectionChangesRetraceTheWalk) {
 TEST_F(PictureTableTest, SeekEqualFindsTheFirstOfTheName) {
   fill();
   table.insert(picture("ABCDEFGH", "600", "90/01/01", "1", "1", "10"));
-  table.create_index("F");
-  table.set_index("F");
+  table.create_index(TableIndex::name);
+  table.set_index(TableIndex::name);
   struct Case {
     std::string key;
     std::string found;  // tag, or "end"
@@ -332,8 +333,8 @@ TEST_F(PictureTableTest, SeeksInNameOrderFindTheFirstOfEachName) {
   }
   table.insert(picture("N010", "600", "90/01/01", "1", "1", "D1"));
   table.insert(picture("N040", "600", "90/01/01", "1", "1", "D2"));
-  table.create_index("F");
-  table.set_index("F");
+  table.create_index(TableIndex::name);
+  table.set_index(TableIndex::name);
   struct Case {
     std::string key;
     std::string found;  // tag, or "end"
@@ -373,8 +374,8 @@ TEST_F(PictureTableTest, SeekNeedsAnIndex) {
 
 TEST_F(PictureTableTest, DeleteMakesTheNextRecordCurrent) {
   fill();
-  table.create_index("F");
-  table.set_index("F");
+  table.create_index(TableIndex::name);
+  table.set_index(TableIndex::name);
   // F order: 9 2 5 8 6 1 3 7 4.
   table.seek_equal("MID");
   table.delete_current();
@@ -416,8 +417,8 @@ TEST_F(PictureTableTest, DeleteWithoutIndexFollowsInsertionOrder) {
 
 TEST_F(PictureTableTest, InsertDuringAWalkKeepsTheWalkSound) {
   fill();
-  table.create_index("F");
-  table.set_index("F");
+  table.create_index(TableIndex::name);
+  table.set_index(TableIndex::name);
   table.seek_equal("MID");
   table.insert(picture("NEW", "600", "90/01/01", "1", "1", "10"));
   table.insert(picture("AAA", "600", "90/01/01", "1", "1", "11"));
@@ -432,22 +433,18 @@ TEST_F(PictureTableTest, InsertDuringAWalkKeepsTheWalkSound) {
 TEST_F(PictureTableTest, IndexHandling) {
   fill();
   // Twice is harmless, and so is deleting an index that is not there.
-  table.create_index("DateName");
-  table.create_index("DateName");
-  table.delete_index("VerSize");
-  table.set_index("DateName");
+  table.create_index(TableIndex::date_name);
+  table.create_index(TableIndex::date_name);
+  table.delete_index(TableIndex::ver_size);
+  table.set_index(TableIndex::date_name);
   EXPECT_EQ(forward().size(), kPictures.size());
-  // An index that was never created, or a name outside the table's own list.
-  EXPECT_THROW(table.set_index("F"), Fault);
-  EXPECT_THROW(table.create_index("Name"), Fault);
-  EXPECT_THROW(table.create_index("f"), Fault);
-  EXPECT_THROW(table.delete_index("x\"; DROP TABLE RESOLUTION; --"), Fault);
-  EXPECT_THROW(table.set_index(""), Fault);
+  // An index that was never created.
+  EXPECT_THROW(table.set_index(TableIndex::name), Fault);
   // Deleting the current index leaves no index current: moves go in insertion order.
-  table.delete_index("DateName");
+  table.delete_index(TableIndex::date_name);
   EXPECT_TRUE(table.at_end());
   EXPECT_EQ(forward(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-  EXPECT_THROW(table.set_index("DateName"), Fault);
+  EXPECT_THROW(table.set_index(TableIndex::date_name), Fault);
   EXPECT_EQ(table.record_count(), 9);
 }
 
@@ -460,13 +457,13 @@ TEST_F(PictureTableTest, RecordsAndIndexesOutliveClose) {
   table.open_table();
   EXPECT_TRUE(table.is_open());
   table.insert(picture("AAA", "600", "90/01/01", "1", "1", "2"));
-  table.create_index("F");
+  table.create_index(TableIndex::name);
   table.close_table();
 
   PictureTable again(scratch.at("PIXTAL.$$2"));
   again.open_table();
   EXPECT_EQ(again.record_count(), 2);
-  again.set_index("F");
+  again.set_index(TableIndex::name);
   again.move_first();
   EXPECT_EQ(tag(again.retrieve()), "2");
   again.close_table();

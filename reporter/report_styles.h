@@ -3,11 +3,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
+
+#include "reporter/picture_table.h"
 
 struct ReportStyle {
   std::string_view name;
-  std::string_view index;  // empty for the styles without a listing (0 and 16)
+  std::optional<TableIndex> index;  // nothing for the styles without a listing (0 and 16)
 };
 
 extern const std::array<ReportStyle, 32> kReportStyles;

@@ -26,7 +26,7 @@ void write_listing(RunState& state, ReportPair& reports, int s, std::int64_t n) 
   PictureTable& table = state.table;
   Console& console = state.console;
   // The name index is normally still there from the duplicate scan; making it again is harmless.
-  const std::string_view index = kReportStyles[static_cast<std::size_t>(m)].index;
+  const TableIndex index = *kReportStyles[static_cast<std::size_t>(m)].index;
   table.create_index(index);
   table.set_index(index);
   if (s > 0) {
@@ -89,7 +89,7 @@ void write_reports(RunState& state) {
   if (n == 0) {
     if (m != 16) write_empty_report(state, reports);
   } else {
-    if (m != 1 && m != 17) state.table.delete_index("F");
+    if (m != 1 && m != 17) state.table.delete_index(TableIndex::name);
     if (m <= 16) {
       const ReportStats stats = collect_statistics(state, n);
       write_summary(state, reports, stats);

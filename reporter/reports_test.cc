@@ -157,7 +157,7 @@ class ReportPhaseTest : public ::testing::Test {
     table.insert({"ZEBRA", "2000", "2000/01/15", "320", "200", "256"});
     table.insert({"APPLE", "2345678", "1990/05/26", "800", "600", "16"});
     table.insert({"MOON", "1234567", "1990/05/26", "320", "512", "256"});
-    table.create_index("F");
+    table.create_index(TableIndex::name);
     table.close_table();
   }
 

@@ -97,12 +97,12 @@ TEST(ReportStyles, NamesAndIndexesByNumber) {
   EXPECT_EQ(kReportStyles[0].name, "No Report Selected");
   EXPECT_EQ(kReportStyles[16].name, "Summary Only, No Files");
   EXPECT_EQ(kReportStyles[31].name, "No Summary + Horizontal/Vertical/Date/Size Sort");
-  EXPECT_EQ(kReportStyles[1].index, "F");
-  EXPECT_EQ(kReportStyles[6].index, "DateHorVerName");
-  EXPECT_EQ(kReportStyles[22].index, "DateHorVerName");
-  EXPECT_EQ(kReportStyles[31].index, "HorVerDateSize");
-  EXPECT_EQ(kReportStyles[0].index, "");
-  EXPECT_EQ(kReportStyles[16].index, "");
+  EXPECT_EQ(kReportStyles[1].index, TableIndex::name);
+  EXPECT_EQ(kReportStyles[6].index, TableIndex::date_hor_ver_name);
+  EXPECT_EQ(kReportStyles[22].index, TableIndex::date_hor_ver_name);
+  EXPECT_EQ(kReportStyles[31].index, TableIndex::hor_ver_date_size);
+  EXPECT_EQ(kReportStyles[0].index, std::nullopt);
+  EXPECT_EQ(kReportStyles[16].index, std::nullopt);
 }
 
 }  // namespace

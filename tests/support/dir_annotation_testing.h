@@ -61,7 +61,7 @@ class Board {
     state.table.open_table();
     for (const Picture& p : pictures)
       state.table.insert({p.name, p.filesize, "90/05/26", p.horizontal, p.vertical, p.colors});
-    state.table.create_index("F");
+    state.table.create_index(TableIndex::name);
     state.table.close_table();
   }
 
@@ -69,7 +69,7 @@ class Board {
   void annotate(int bar_column) {
     state.settings.bar_column = bar_column;
     state.table.open_table();
-    state.table.set_index("F");
+    state.table.set_index(TableIndex::name);
     annotate_dir_files(state);
   }
 
