@@ -50,13 +50,7 @@ bool LineReader::open(const HostPath& path, std::string_view shown_name, bool st
   int fd = file_system().open(path, OpenMode::read);
   if (fd < 0) return false;
   fd_ = fd;
-  name_ = shown_name;
-  stop_at_ctrl_z_ = stop_at_ctrl_z;
-  eof_ = false;
-  buffer_.clear();
-  pos_ = 0;
-  line_number_ = 0;
-  in_line_ = false;
+  start_reading(shown_name, stop_at_ctrl_z);
   file_offset_ = 0;
   ctrl_z_offset_.reset();
   return true;
@@ -65,8 +59,12 @@ bool LineReader::open(const HostPath& path, std::string_view shown_name, bool st
 void LineReader::open(ByteSource& source, std::string_view shown_name) {
   close();
   source_ = &source;
+  start_reading(shown_name, false);
+}
+
+void LineReader::start_reading(std::string_view shown_name, bool stop_at_ctrl_z) {
   name_ = shown_name;
-  stop_at_ctrl_z_ = false;
+  stop_at_ctrl_z_ = stop_at_ctrl_z;
   eof_ = false;
   buffer_.clear();
   pos_ = 0;

@@ -58,6 +58,8 @@ class LineReader {
   void close();
 
  private:
+  // The reading state of a file just opened.
+  void start_reading(std::string_view shown_name, bool stop_at_ctrl_z);
   bool fill();
   void take_piece(std::string& piece, std::size_t length, std::size_t next, bool line_ends);
   int fd_ = -1;
