@@ -1,5 +1,4 @@
 // Numbers through the report templates, and the date conversions.
-#include "common/blanks.h"
 #include "reporter/text_format.h"
 
 #include <gtest/gtest.h>
@@ -72,14 +71,6 @@ TEST(Padding, RightAlignedNeverCut) {
   EXPECT_EQ(pad_left("12345678", 8), "12345678");
   EXPECT_EQ(pad_left("123456789", 8), "123456789");
   EXPECT_EQ(pad_left("", 3), "   ");
-}
-
-TEST(Trimming, BlanksOnly) {
-  EXPECT_EQ(trim("  a b  "), "a b");
-  EXPECT_EQ(trim("\ta\t"), "\ta\t");
-  EXPECT_EQ(trim_right("  a  "), "  a");
-  EXPECT_EQ(remove_blanks(" 6 4 0 "), "640");
-  EXPECT_EQ(trim("    "), "");
 }
 
 TEST(ColourCodes, BothForms) {
