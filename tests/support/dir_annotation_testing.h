@@ -220,7 +220,8 @@ struct TaggedPicture {
 // written ends in CR LF; nothing changes outside the description blocks of the pictures in
 // `pictures` (base name -> tag and size; an entry with a size field of another size is not its
 // picture's); in each such block only tags of the annotation's layout change, and the block ends
-// up with exactly one, its picture's. Returns the first violation, or an empty text.
+// up with exactly one, its picture's, unless its last line holds it already. Returns the first
+// violation, or an empty text.
 inline std::string check_annotation(std::string_view input, std::string_view output,
                                     const std::map<std::string, TaggedPicture>& pictures) {
   // The bytes from a Ctrl-Z on stay as they stand, after the lines.
@@ -267,7 +268,12 @@ inline std::string check_annotation(std::string_view input, std::string_view out
     std::vector<std::string> in_tags, out_tags;
     if (untagged(in_block, in_tags) != untagged(out_block, out_tags))
       return "the block of \"" + in_block.front() + "\" changed more than its tags";
-    if (out_tags != std::vector<std::string>{picture->tag})
+    // A block without a tag of the layout whose last line is 78 long, ends in "]" and holds the
+    // tag anywhere carries it already, and stays as it is.
+    const std::string last = seen(in_block.back());
+    const bool carried = in_tags.empty() && out_block == in_block && last.size() == 78 &&
+                         last.back() == ']' && last.find(picture->tag) != std::string::npos;
+    if (!carried && out_tags != std::vector<std::string>{picture->tag})
       return "the block of \"" + in_block.front() + "\" does not carry exactly " + picture->tag;
   }
   if (j != out.size())
