@@ -53,9 +53,10 @@ int main(int argc, char** argv) {
     if (t2 - t1 < best_read) best_read = t2 - t1;
     if (t3 - t2 < best_empty) best_empty = t3 - t2;
   }
-  printf("%ld files, microseconds per file: stat %.2f, open+read+close %.2f, all four %.2f; "
-         "empty call %.2f\n",
-         count, best_stat / count * 1e6, best_read / count * 1e6,
-         (best_stat + best_read) / count * 1e6, best_empty / count * 1e6);
+  printf(
+      "%ld files, microseconds per file: stat %.2f, open+read+close %.2f, all four %.2f; "
+      "empty call %.2f\n",
+      count, best_stat / count * 1e6, best_read / count * 1e6,
+      (best_stat + best_read) / count * 1e6, best_empty / count * 1e6);
   return 0;
 }

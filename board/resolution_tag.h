@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-
 inline constexpr std::size_t kTaggedLineLength = 78;
 // The bar column of the configuration lies in columns 1 to 49, so the "|" never reaches a tag.
 inline constexpr int kLastBarColumn = 49;

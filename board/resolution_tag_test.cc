@@ -13,8 +13,7 @@ std::string blanks(std::size_t n) {
 
 TEST(ResolutionTag, FromTheTableFieldsWithoutBlanks) {
   EXPECT_EQ(resolution_tag(" 640", " 480", " 256"), "[640x480x256]");
-  EXPECT_EQ(resolution_tag("65535", "65535", "  256"),
-            "[65535x65535x256]");
+  EXPECT_EQ(resolution_tag("65535", "65535", "  256"), "[65535x65535x256]");
   EXPECT_EQ(resolution_tag("   1", "   1", "   2"), "[1x1x2]");
 }
 

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
-void fault(std::string message) { throw Fault(std::move(message)); }
+void fault(std::string message) {
+  throw Fault(std::move(message));
+}
 
 void system_fault(std::string_view what, std::string_view name) {
   int error = errno;

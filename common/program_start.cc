@@ -7,8 +7,8 @@
 
 extern char** environ;
 
-int start_program(const std::string& program, const std::vector<std::string>& arguments,
-                  int output, pid_t& child) {
+int start_program(const std::string& program, const std::vector<std::string>& arguments, int output,
+                  pid_t& child) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));

@@ -9,8 +9,8 @@
 
 // Starts `program` with `arguments` and the descriptor `output` as its standard output, its pid
 // into `child`; 0, or the error number of a start that failed.
-int start_program(const std::string& program, const std::vector<std::string>& arguments,
-                  int output, pid_t& child);
+int start_program(const std::string& program, const std::vector<std::string>& arguments, int output,
+                  pid_t& child);
 
 // The exit status of a wait status: an end by a signal is 128 and the signal's number.
 int exit_status(int wait_status);

@@ -13,8 +13,8 @@
 #include "common/fault.h"
 #include "fuzz/fuzz_folder.h"
 #include "reporter/dir_annotation.h"
-#include "tests/support/dir_annotation_testing.h"
 #include "reporter/run_state.h"
+#include "tests/support/dir_annotation_testing.h"
 
 namespace {
 

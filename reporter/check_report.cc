@@ -8,7 +8,9 @@
 #include <optional>
 #include <set>
 
+#include "board/dir_line.h"
 #include "board/picture_name.h"
+#include "board/resolution_tag.h"
 #include "common/blanks.h"
 #include "common/cp437.h"
 #include "common/dos_files.h"
@@ -19,8 +21,6 @@
 #include "common/short_name.h"
 #include "common/text_files.h"
 #include "reporter/configuration.h"
-#include "board/dir_line.h"
-#include "board/resolution_tag.h"
 #include "reporter/text_format.h"
 
 struct CheckReport::DirResult : DirFileOutput {

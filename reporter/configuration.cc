@@ -121,9 +121,8 @@ void check_dir_files(RunState& state) {
       state.console.bell();
       state.console.new_line();
       state.console.bell();
-      throw CheckedError{
-          "ERROR: You specified the PCB DIR file " + name,
-          "       in the 2nd configuration file, but that DIR file does not exist."};
+      throw CheckedError{"ERROR: You specified the PCB DIR file " + name,
+                         "       in the 2nd configuration file, but that DIR file does not exist."};
     }
   }
 }
@@ -143,9 +142,8 @@ void check_settings(RunState& state, const LinesAsRead& as_read) {
     throw CheckedError{"ERROR: Either you did not specify any GIF directories or Line 8 of",
                        "       " + s.config_name + " contains only spaces or is blank."};
   if (!as_read.bar_column || s.bar_column < 1 || s.bar_column > 49)
-    throw CheckedError{
-        "ERROR: Line 4 of " + s.config_name + " specifies a '|' placement location",
-        "       that is not in the range from 1-49.  Please correct and retry."};
+    throw CheckedError{"ERROR: Line 4 of " + s.config_name + " specifies a '|' placement location",
+                       "       that is not in the range from 1-49.  Please correct and retry."};
   if (!as_read.line_style)
     throw CheckedError{"ERROR:  Line 6 of " + s.config_name + " specifies an incorrect line",
                        "        type.  It must read IBM or ASCII."};
@@ -174,8 +172,8 @@ void check_command_line(RunSettings& settings, std::string_view command_tail) {
       throw CheckedError{"ERROR: Configuration filename " + name + " is too long!",
                          "       Please correct and retry."};
     case ConfigNameForm::invalid:
-      throw CheckedError{
-          "Error: " + name + " is an invalid filename!  Please correct and retry.", ""};
+      throw CheckedError{"Error: " + name + " is an invalid filename!  Please correct and retry.",
+                         ""};
     case ConfigNameForm::accepted:
       break;
   }

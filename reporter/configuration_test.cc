@@ -1,15 +1,15 @@
 // The configuration checks of a pixtal run: every message, in its order, with its exit status.
-#include "common/blanks.h"
 #include "reporter/configuration.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 
+#include "common/blanks.h"
 #include "common/fault.h"
-#include "tests/support/pixtal_board.h"
 #include "reporter/text_format.h"
 #include "tests/support/gif_files.h"
+#include "tests/support/pixtal_board.h"
 
 namespace {
 
@@ -32,7 +32,9 @@ struct ErrorCase {
 };
 
 // The value a test list shows beside a case's name: its description, not its bytes.
-void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class ConfigurationErrors : public PixtalBoard, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -289,7 +291,9 @@ struct FaultCase {
   std::vector<std::string> config;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const FaultCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class ConfigurationFaults : public PixtalBoard, public ::testing::WithParamInterface<FaultCase> {};
 

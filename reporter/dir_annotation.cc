@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "board/dir_line.h"
+#include "board/resolution_tag.h"
 #include "common/blanks.h"
 #include "common/dos_files.h"
 #include "common/dos_names.h"
@@ -15,9 +17,7 @@
 #include "common/text_files.h"
 #include "reporter/check_report.h"
 #include "reporter/configuration.h"
-#include "board/dir_line.h"
 #include "reporter/dir_work_file.h"
-#include "board/resolution_tag.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
 

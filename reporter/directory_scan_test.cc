@@ -1,6 +1,5 @@
 // Tests of the GIF directory scan through the real pixlst: records loaded, PIXTAL.BAD, the counts,
 // the screen lines, the fixed-column reading and the faults of a missing or silent lister.
-#include "common/blanks.h"
 #include "reporter/directory_scan.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/blanks.h"
 #include "common/fault.h"
 #include "common/real_file_system.h"
 #include "reporter/text_format.h"

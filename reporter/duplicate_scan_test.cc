@@ -1,6 +1,5 @@
 // Tests of the duplicate scan: pairs of one name listed in PIXTAL.DUP and deleted, the screen
 // lines, and the table left open with "F" current.
-#include "common/blanks.h"
 #include "reporter/duplicate_scan.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/blanks.h"
 #include "reporter/directory_scan.h"
 #include "reporter/text_format.h"
 #include "tests/support/gif_files.h"

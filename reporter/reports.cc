@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/fault.h"
 #include "board/resolution_tag.h"
 #include "common/blanks.h"
+#include "common/fault.h"
 #include "reporter/colour_codes.h"
 #include "reporter/pcboard_text.h"
 #include "reporter/report_files.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/pixtal_board.h"
 #include "tests/support/gif_files.h"
+#include "tests/support/pixtal_board.h"
 
 namespace {
 

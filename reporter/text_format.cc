@@ -1,10 +1,11 @@
 // The output templates, the number format and the date conversions of the reports.
 #include "reporter/text_format.h"
-#include "common/blanks.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+#include "common/blanks.h"
 
 const std::string_view listing_template =
     "     \\                                    \\                 ###,###,###,###";

@@ -24,4 +24,3 @@ std::string to_display_date(std::string_view date);
 
 // The text right-aligned in a field of `width`; a longer text takes the room it needs.
 std::string pad_left(std::string_view text, std::size_t width);
-

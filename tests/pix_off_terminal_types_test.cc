@@ -10,9 +10,9 @@
 #include "common/terminal_output.h"
 #include "common/terminfo.h"
 #include "remover/remover.h"
-#include "tests/support/sample_dir_file.h"
 #include "tests/support/current_folder.h"
 #include "tests/support/pseudo_terminal.h"
+#include "tests/support/sample_dir_file.h"
 #include "tests/support/scratch.h"
 #include "tests/support/terminal_emulator.h"
 

@@ -1,13 +1,14 @@
 // pixtal and pix-off run as a sysop runs them, in a real terminal (tmux): the drawn screen or the
 // plain transcript by the window's size and type, the rules in an ASCII locale, keys read without
 // echo, and the terminal's mode given back at every end.
+#include "tests/support/terminal_session.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/support/scratch.h"
-#include "tests/support/terminal_session.h"
 
 namespace {
 

@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
   const char* folder = argv[1];
   long count = atol(argv[2]);
   mkdir(folder, 0755);
-  static const unsigned short sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024},
-                                            {320, 200}, {65535, 1}};
+  static const unsigned short sizes[][2] = {{640, 480},   {800, 600}, {1024, 768},
+                                            {1280, 1024}, {320, 200}, {65535, 1}};
   static const unsigned char packed[] = {0x80, 0x91, 0xB3, 0xD5, 0xF7, 0x77};
   char path[4096];
   for (long n = 1; n <= count; ++n) {

@@ -2,9 +2,8 @@
 // a model-only console, and the configuration files written line by line.
 #pragma once
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -29,8 +28,8 @@ class PixtalBoard : public ::testing::Test {
 
   // The usual first configuration file with one line replaced (1-based), or extra lines added.
   static std::vector<std::string> standard_config() {
-    return {"PIXTALO.CFG", "  My Picture Board  ", "1", "32", "  Updated nightly  ",
-            "IBM", "ANSI", "PICS"};
+    return {"PIXTALO.CFG", "  My Picture Board  ", "1", "32", "  Updated nightly  ", "IBM", "ANSI",
+            "PICS"};
   }
   void write_board(std::vector<std::string> config, std::vector<std::string> dir_list = {"DIR1"}) {
     dir.write("PIXTAL.CFG", testing_support::crlf_lines(config));

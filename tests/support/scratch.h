@@ -49,7 +49,8 @@ RunResult run(const std::string& program, const std::vector<std::string>& argume
 // The path of a built executable (pixtal, pixlst, pix-off).
 std::string executable(std::string_view name);
 
-// The shared corpus folder (../shared/corpus beside the source tree), or nothing where it is absent.
+// The shared corpus folder (../shared/corpus beside the source tree), or nothing where it is
+// absent.
 std::optional<std::string> corpus_dir();
 
 // CR LF joined lines: lines({"a", "b"}) is "a\r\nb\r\n".

@@ -1,6 +1,7 @@
 // Test support: a program in a real pseudo-terminal, driven through a private tmux server.
 #include "tests/support/terminal_session.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,8 +12,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/scratch.h"
 
