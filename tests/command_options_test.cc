@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,17 +25,6 @@ const char* const kPrograms[] = {"pixtal", "pixlst", "pix-off"};
 RunResult run_in(const ScratchDir& folder, const std::string& program,
                  const std::vector<std::string>& arguments, const std::string& input = "yy") {
   return testing_support::run(executable(program), arguments, folder.path(), input, kEnvironment);
-}
-
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 std::vector<std::string> man_page_lines(const std::string& program) {
@@ -132,7 +120,7 @@ std::vector<std::string> man_synopsis(const std::string& program) {
 // that repeat the program's name, each up to two blanks in a row.
 std::vector<std::string> usage_block(const std::string& program, const std::string& help) {
   std::vector<std::string> block;
-  for (const std::string& line : split_lines(help)) {
+  for (const std::string& line : testing_support::text_lines(help)) {
     std::string text;
     if (line.rfind("usage: " + program + " ", 0) == 0) {
       text = line.substr(7);
@@ -206,7 +194,7 @@ TEST(CommandOptions, HelpIsTheProgramsOwnUsageText) {
   RunResult bare = run_in(empty, "pixlst", {});
   EXPECT_EQ(bare.status, 1);
   EXPECT_EQ(help_text("pixlst"), bare.output);
-  EXPECT_EQ(split_lines(bare.output).size(), 14u);
+  EXPECT_EQ(testing_support::text_lines(bare.output).size(), 14u);
 
   // pix-off's: the synopsis, then the usage lines it shows without a command tail.
   bare = run_in(empty, "pix-off", {});

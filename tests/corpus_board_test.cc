@@ -27,19 +27,8 @@ using testing_support::packed_for_colours;
 using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
+using testing_support::text_lines;
 using testing_support::write_file;
-
-std::vector<std::string> lines_of(std::string_view bytes) {
-  std::vector<std::string> lines;
-  while (!bytes.empty()) {
-    std::size_t end = bytes.find('\n');
-    std::string line(bytes.substr(0, end));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-  }
-  return lines;
-}
 
 std::string trimmed(std::string line) {
   line.erase(line.find_last_not_of(' ') + 1);
@@ -158,7 +147,7 @@ class CorpusBoard : public testing::Test {
     const int colours[] = {2, 16, 256};
     for (std::size_t f = 0; f < names_.size(); ++f) {
       // Two or three pictures per DIR file, their entries put before entry lines of the file.
-      std::vector<std::string> lines = lines_of(read_file(folder + names_[f]));
+      std::vector<std::string> lines = text_lines(read_file(folder + names_[f]));
       const int count = maker.number(2, 3);
       for (int j = 0; j < count; ++j) {
         BoardPicture p;
@@ -202,7 +191,7 @@ class CorpusBoard : public testing::Test {
     std::vector<std::map<std::string, std::size_t>> tags_in(names_.size());
     for (std::size_t k = 0; k < pictures_.size(); ++k) tags_in[dir_of_[k]][pictures_[k].tag()] = k;
     for (std::size_t f = 0; f < names_.size(); ++f) {
-      const std::vector<std::string> lines = lines_of(board_.read(names_[f]));
+      const std::vector<std::string> lines = text_lines(board_.read(names_[f]));
       std::string owner;  // the entry whose block the line is in
       std::map<std::string, int> seen;
       for (const std::string& line : lines) {
@@ -269,9 +258,9 @@ TEST_F(CorpusBoard, PixtalTagsEveryEntryOnceAndPixOffGivesTheFilesBack) {
   RunResult run = testing_support::run(executable("pix-off"), {"PIXTALO.CFG"}, board_.path(), "yy");
   ASSERT_EQ(run.status, 0) << run.errors;
   for (std::size_t f = 0; f < names_.size(); ++f) {
-    std::vector<std::string> expected = lines_of(inputs_[f]);
+    std::vector<std::string> expected = text_lines(inputs_[f]);
     for (std::string& line : expected) line = trimmed(line);
-    std::vector<std::string> got = lines_of(board_.read(names_[f]));
+    std::vector<std::string> got = text_lines(board_.read(names_[f]));
     for (std::string& line : got) line = trimmed(line);
     EXPECT_EQ(got, expected) << names_[f] << " is not as it was before pixtal";
   }

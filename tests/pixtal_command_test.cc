@@ -16,18 +16,6 @@ using testing_support::gif_bytes;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
 
-std::vector<std::string> transcript_lines(const std::string& output) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < output.size()) {
-    std::size_t end = output.find('\n', start);
-    if (end == std::string::npos) end = output.size();
-    lines.push_back(output.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // True when the two lines stand one after the other in the transcript (trailing blanks aside).
 bool has_consecutive(const std::string& output, const std::string& first,
                      const std::string& second) {
@@ -35,7 +23,7 @@ bool has_consecutive(const std::string& output, const std::string& first,
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   };
-  auto lines = transcript_lines(output);
+  auto lines = testing_support::text_lines(output);
   for (std::size_t i = 0; i + 1 < lines.size(); ++i)
     if (strip(lines[i]) == strip(first) && strip(lines[i + 1]) == strip(second)) return true;
   return false;
@@ -206,7 +194,7 @@ TEST(PixtalCommand, TranscriptIsPlainWithFinalCounts) {
   EXPECT_EQ(r.output.find('\x1b'), std::string::npos);
   EXPECT_EQ(r.output.find('\a'), std::string::npos);
   EXPECT_EQ(r.output.find('\r'), std::string::npos);
-  auto all = transcript_lines(r.output);
+  auto all = testing_support::text_lines(r.output);
   // Every line is written once: the running line count shows only its end.
   int processing = 0;
   for (const auto& line : all)

@@ -16,21 +16,10 @@ using testing_support::dir_entry;
 using testing_support::Picture;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
+using testing_support::text_lines;
 
 bool has_line(const std::string& text, const std::string& line) {
-  for (const auto& l : lines_of(text))
+  for (const auto& l : text_lines(text))
     if (l == line) return true;
   return false;
 }
@@ -114,7 +103,7 @@ TEST_F(WholeValues, SortOrdersGoByWholeValues) {
     RunResult r = run(c.style);
     ASSERT_EQ(r.status, 0) << r.output << r.errors;
     std::vector<std::string> names;
-    for (const auto& line : lines_of(board.read("PIXTAL")))
+    for (const auto& line : text_lines(board.read("PIXTAL")))
       names.push_back(line.substr(0, line.find(' ')));
     EXPECT_EQ(names, c.names);
   }
@@ -127,7 +116,7 @@ TEST_F(WholeValues, DuplicateListAndTagsHoldWholeValues) {
                                           "TWIN     GIF        700  03/04/95  [10000x10000x2]",
                                           "TWIN     GIF        800  03/05/95  [320x200x256]",
                                       }));
-  const std::vector<std::string> dir = lines_of(board.read("DIR1"));
+  const std::vector<std::string> dir = text_lines(board.read("DIR1"));
   ASSERT_EQ(dir.size(), 5u) << board.read("DIR1");
   const char* tags[] = {"[10000x4x4]", "[65535x65535x256]", "[640x480x256]", "[9999x9999x16]"};
   for (int i = 0; i < 4; ++i) {

@@ -56,4 +56,8 @@ std::optional<std::string> corpus_dir();
 // CR LF joined lines: lines({"a", "b"}) is "a\r\nb\r\n".
 std::string crlf_lines(const std::vector<std::string>& lines);
 
+// The lines of a text, split at LF with a CR before it dropped; a last line end makes no empty
+// line. The reverse of crlf_lines, and it reads a transcript's LF lines too.
+std::vector<std::string> text_lines(std::string_view text);
+
 }  // namespace testing_support
