@@ -1,7 +1,7 @@
 // The resolution tag, how it is recognised on a DIR line, and the two lines that carry it.
 #include "board/resolution_tag.h"
 
-#include "common/blanks.h"
+#include "text/blanks.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/dos_files.h"
-#include "common/dos_names.h"
-#include "common/fault.h"
+#include "console/console.h"
+#include "files/dos_files.h"
+#include "files/dos_names.h"
 #include "fuzz/fuzz_folder.h"
+#include "process/fault.h"
 #include "reporter/checked_error.h"
 #include "reporter/configuration.h"
 #include "reporter/run_state.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/fault.h"
+#include "console/console.h"
 #include "fuzz/fuzz_folder.h"
+#include "process/fault.h"
 #include "reporter/dir_annotation.h"
 #include "reporter/run_state.h"
 #include "tests/support/dir_annotation_testing.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/dos_names.h"
+#include "files/dos_names.h"
 #include "fuzz/fuzz_folder.h"
 
 namespace {

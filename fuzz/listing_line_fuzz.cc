@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "common/dos_names.h"
+#include "files/dos_names.h"
 #include "fuzz/fuzz_folder.h"
 #include "lister/gif_header.h"
 #include "lister/listing.h"

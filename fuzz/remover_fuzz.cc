@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.h"
-#include "common/fault.h"
+#include "console/console.h"
 #include "fuzz/fuzz_folder.h"
+#include "process/fault.h"
 #include "remover/remover.h"
 #include "remover/resolution_line.h"
 

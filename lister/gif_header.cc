@@ -1,7 +1,7 @@
 // The GIF header reader: signature test and the decoding of version, screen size and counts.
 #include "lister/gif_header.h"
 
-#include "common/file_system.h"
+#include "files/file_system.h"
 
 HeaderOutcome decode_gif_header(const unsigned char* bytes, std::size_t count,
                                 GifHeaderInfo& info) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/host_path.h"
+#include "files/host_path.h"
 
 enum class HeaderOutcome { cannot_open, not_gif, gif };
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/dos_names.h"
-#include "common/file_system.h"
+#include "files/dos_names.h"
+#include "files/file_system.h"
 #include "lister/listing_layout.h"
 
 namespace {

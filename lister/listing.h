@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/dos_files.h"
-#include "common/standard_output.h"
+#include "files/dos_files.h"
 #include "lister/gif_header.h"
+#include "process/standard_output.h"
 
 // Lists the files of every template in turn, then the count line; exit status 0. Without any
 // template, the usage text and exit status 1.

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "common/command_options.h"
-#include "common/fault.h"
-#include "common/standard_output.h"
 #include "lister/listing.h"
+#include "process/command_options.h"
+#include "process/fault.h"
+#include "process/standard_output.h"
 
 int main(int argc, char** argv) {
   const CommandOptions options = read_command_options(argc, argv);

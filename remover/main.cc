@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/command_folder.h"
-#include "common/command_options.h"
-#include "common/interrupt.h"
-#include "common/standard_descriptors.h"
+#include "files/command_folder.h"
+#include "process/command_options.h"
+#include "process/interrupt.h"
+#include "process/standard_descriptors.h"
 #include "remover/pix_off_program.h"
 #include "remover/remover.h"
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <new>
 
-#include "common/console.h"
-#include "common/fault.h"
-#include "common/fault_line.h"
-#include "common/keyboard.h"
-#include "common/run_lock.h"
+#include "console/console.h"
+#include "console/fault_line.h"
+#include "console/keyboard.h"
+#include "files/run_lock.h"
+#include "process/fault.h"
 #include "remover/remover.h"
 
 int pix_off_program(std::string_view command_tail) {

@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "board/dir_file_name.h"
-#include "common/blanks.h"
-#include "common/dos_files.h"
-#include "common/dos_names.h"
-#include "common/fault.h"
-#include "common/file_rewrite.h"
-#include "common/file_system.h"
-#include "common/keyboard.h"
-#include "common/run_lock.h"
-#include "common/text_files.h"
+#include "console/keyboard.h"
+#include "files/dos_files.h"
+#include "files/dos_names.h"
+#include "files/file_rewrite.h"
+#include "files/file_system.h"
+#include "files/run_lock.h"
+#include "files/text_files.h"
+#include "process/fault.h"
 #include "remover/count_format.h"
 #include "remover/resolution_line.h"
+#include "text/blanks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "common/console.h"
+#include "console/console.h"
 
 // Where the answers come from: each call gives the next key's byte (0 to 255), or Keyboard::kEnd
 // once the input has ended.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/fault.h"
-#include "common/keyboard.h"
+#include "console/keyboard.h"
+#include "process/fault.h"
 #include "tests/support/sample_dir_file.h"
 #include "tests/support/scratch.h"
 

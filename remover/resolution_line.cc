@@ -3,7 +3,7 @@
 
 #include "board/dir_line.h"
 #include "board/resolution_tag.h"
-#include "common/blanks.h"
+#include "text/blanks.h"
 
 namespace {
 

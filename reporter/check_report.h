@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/standard_output.h"
+#include "process/standard_output.h"
 #include "reporter/dir_file_output.h"
 #include "reporter/run_state.h"
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <exception>
 
-#include "common/child_run.h"
-#include "common/console.h"
-#include "common/fault.h"
-#include "common/private_folder.h"
-#include "common/run_program.h"
+#include "console/console.h"
+#include "process/fault.h"
+#include "process/find_program.h"
 #include "reporter/check_report.h"
+#include "reporter/child_run.h"
+#include "reporter/private_folder.h"
 #include "reporter/run_sequence.h"
 
 int check_pixtal(std::string_view command_tail, const std::string& lister_program,

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/standard_output.h"
+#include "process/standard_output.h"
 
 // The check with its work files in `work_folder` (a private folder, empty). The exit status, as
 // diff's: 0 when no DIR file would change, 1 when some would, 2 for trouble.

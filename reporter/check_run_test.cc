@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/private_folder.h"
-#include "common/real_file_system.h"
+#include "files/real_file_system.h"
+#include "reporter/private_folder.h"
 #include "tests/support/current_folder.h"
 #include "tests/support/sample_board.h"
 #include "tests/support/scratch.h"

@@ -1,7 +1,7 @@
 // The colour codes of the colour report file in their two forms.
 #include "reporter/colour_codes.h"
 
-#include "common/dos_colours.h"
+#include "console/dos_colours.h"
 
 ColourCodes ColourCodes::ansi() {
   ColourCodes codes;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/blanks.h"
 #include "reporter/text_format.h"
+#include "text/blanks.h"
 
 ConfigNameForm config_name_form(std::string_view command_tail) {
   const std::string name = trim(command_tail);

@@ -7,17 +7,17 @@
 #include <string>
 
 #include "board/dir_file_name.h"
-#include "common/blanks.h"
-#include "common/byte_order_mark.h"
-#include "common/dos_files.h"
-#include "common/dos_names.h"
-#include "common/fault.h"
-#include "common/text_files.h"
+#include "files/dos_files.h"
+#include "files/dos_names.h"
+#include "files/text_files.h"
+#include "process/fault.h"
 #include "reporter/basic_value.h"
 #include "reporter/checked_error.h"
 #include "reporter/config_name_form.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
+#include "text/blanks.h"
+#include "text/byte_order_mark.h"
 
 namespace {
 

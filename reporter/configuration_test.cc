@@ -5,11 +5,11 @@
 
 #include <cctype>
 
-#include "common/blanks.h"
-#include "common/fault.h"
+#include "process/fault.h"
 #include "reporter/text_format.h"
 #include "tests/support/gif_files.h"
 #include "tests/support/pixtal_board.h"
+#include "text/blanks.h"
 
 namespace {
 

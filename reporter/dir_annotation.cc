@@ -9,17 +9,17 @@
 
 #include "board/dir_line.h"
 #include "board/resolution_tag.h"
-#include "common/blanks.h"
-#include "common/dos_files.h"
-#include "common/dos_names.h"
-#include "common/fault.h"
-#include "common/file_rewrite.h"
-#include "common/text_files.h"
+#include "files/dos_files.h"
+#include "files/dos_names.h"
+#include "files/file_rewrite.h"
+#include "files/text_files.h"
+#include "process/fault.h"
 #include "reporter/check_report.h"
 #include "reporter/configuration.h"
 #include "reporter/dir_work_file.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
+#include "text/blanks.h"
 
 namespace {
 

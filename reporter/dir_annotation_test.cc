@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/fault.h"
+#include "process/fault.h"
 #include "tests/support/dir_annotation_testing.h"
 #include "tests/support/scratch.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "common/dos_files.h"
+#include "files/dos_files.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "common/text_files.h"
+#include "files/text_files.h"
 
 // The work file's name in the current directory.
 inline constexpr std::string_view kDirWorkFileName = "PIXTAL.$$3";

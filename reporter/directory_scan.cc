@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "board/picture_name.h"
-#include "common/blanks.h"
-#include "common/dos_files.h"
-#include "common/dos_names.h"
-#include "common/fault.h"
-#include "common/program_output.h"
-#include "common/text_files.h"
+#include "files/dos_files.h"
+#include "files/dos_names.h"
+#include "files/text_files.h"
 #include "lister/listing_layout.h"
+#include "process/fault.h"
+#include "process/program_output.h"
 #include "reporter/basic_value.h"
 #include "reporter/picture_folder.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
+#include "text/blanks.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "common/blanks.h"
-#include "common/fault.h"
-#include "common/real_file_system.h"
+#include "files/real_file_system.h"
+#include "process/fault.h"
 #include "reporter/text_format.h"
 #include "tests/support/gif_files.h"
 #include "tests/support/scratch.h"
+#include "text/blanks.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "board/resolution_tag.h"
-#include "common/blanks.h"
-#include "common/dos_files.h"
-#include "common/text_files.h"
+#include "files/dos_files.h"
+#include "files/text_files.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
+#include "text/blanks.h"
 
 namespace {
 

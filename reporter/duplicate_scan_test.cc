@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "common/blanks.h"
 #include "reporter/directory_scan.h"
 #include "reporter/text_format.h"
 #include "tests/support/gif_files.h"
 #include "tests/support/scratch.h"
+#include "text/blanks.h"
 
 namespace {
 

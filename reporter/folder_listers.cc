@@ -1,7 +1,7 @@
 // The lister started ahead, kept until its folder's turn.
 #include "reporter/folder_listers.h"
 
-#include "common/fault.h"
+#include "process/fault.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "common/program_output.h"
+#include "process/program_output.h"
 
 class FolderListers {
  public:

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "common/blanks.h"
-#include "common/dos_files.h"
-#include "common/fault.h"
-#include "common/file_system.h"
+#include "files/dos_files.h"
+#include "files/file_system.h"
+#include "process/fault.h"
 #include "reporter/text_format.h"
+#include "text/blanks.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <array>
 #include <map>
 
-#include "common/dos_files.h"
-#include "common/fault.h"
+#include "files/dos_files.h"
+#include "process/fault.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/fault.h"
+#include "process/fault.h"
 #include "tests/support/scratch.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <exception>
 #include <new>
 
-#include "common/console.h"
-#include "common/fault.h"
-#include "common/fault_line.h"
-#include "common/run_lock.h"
-#include "common/run_program.h"
+#include "console/console.h"
+#include "console/fault_line.h"
+#include "files/run_lock.h"
+#include "process/fault.h"
+#include "process/find_program.h"
 #include "reporter/run_sequence.h"
 
 namespace {

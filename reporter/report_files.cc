@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "common/fault.h"
+#include "process/fault.h"
 #include "reporter/basic_value.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/dos_files.h"
-#include "common/file_rewrite.h"
+#include "files/dos_files.h"
+#include "files/file_rewrite.h"
 #include "reporter/text_format.h"
 
 // Both are written by the safe rewrite: until close() the reports of the last run stay whole, so

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/file_rewrite.h"
+#include "files/file_rewrite.h"
 
 class ReportPair {
  public:

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/fault.h"
+#include "process/fault.h"
 #include "tests/support/current_folder.h"
 #include "tests/support/scratch.h"
 

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "board/resolution_tag.h"
-#include "common/blanks.h"
-#include "common/fault.h"
+#include "process/fault.h"
 #include "reporter/colour_codes.h"
 #include "reporter/pcboard_text.h"
 #include "reporter/report_files.h"
@@ -15,6 +14,7 @@
 #include "reporter/report_styles.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
+#include "text/blanks.h"
 
 namespace {
 

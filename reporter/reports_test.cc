@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/fault.h"
+#include "process/fault.h"
 #include "tests/support/current_folder.h"
 #include "tests/support/scratch.h"
 

@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <string>
 
-#include "common/dos_files.h"
-#include "common/dos_names.h"
-#include "common/fault.h"
-#include "common/file_rewrite.h"
-#include "common/file_system.h"
+#include "files/dos_files.h"
+#include "files/dos_names.h"
+#include "files/file_rewrite.h"
+#include "files/file_system.h"
+#include "process/fault.h"
 #include "reporter/check_report.h"
 #include "reporter/checked_error.h"
 #include "reporter/configuration.h"

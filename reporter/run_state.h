@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/console.h"
-#include "common/run_lock.h"
+#include "console/console.h"
+#include "files/run_lock.h"
 #include "reporter/colour_codes.h"
 #include "reporter/folder_listers.h"
 #include "reporter/picture_table.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/console.h"
+#include "console/console.h"
 
 constexpr int kStatusColumn = 70;
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "common/terminal_output.h"
-#include "common/terminfo.h"
+#include "console/terminal_output.h"
+#include "console/terminfo.h"
 #include "tests/support/terminal_emulator.h"
 
 namespace {

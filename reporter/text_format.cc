@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "common/blanks.h"
+#include "text/blanks.h"
 
 const std::string_view listing_template =
     "     \\                                    \\                 ###,###,###,###";

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "common/console.h"
-#include "common/terminal_output.h"
-#include "common/terminfo.h"
+#include "console/console.h"
+#include "console/terminal_output.h"
+#include "console/terminfo.h"
 #include "reporter/run_sequence.h"
 #include "tests/support/current_folder.h"
 #include "tests/support/pseudo_terminal.h"

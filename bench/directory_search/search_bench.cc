@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "common/dos_files.h"
+#include "files/dos_files.h"
 
 namespace {
 

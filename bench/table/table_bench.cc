@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
-#include "common/dos_files.h"
-#include "common/fault.h"
-#include "common/run_program.h"
+#include "console/console.h"
+#include "files/dos_files.h"
+#include "process/fault.h"
+#include "process/find_program.h"
 #include "reporter/directory_scan.h"
 #include "reporter/duplicate_scan.h"
 #include "reporter/run_state.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

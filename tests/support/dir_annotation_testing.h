@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.h"
+#include "console/console.h"
 #include "reporter/dir_annotation.h"
 #include "reporter/run_state.h"
 #include "tests/support/scratch.h"

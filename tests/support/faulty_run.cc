@@ -13,9 +13,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "common/faulty_file_system.h"
-#include "common/real_file_system.h"
+#include "files/real_file_system.h"
 #include "tests/support/child_process.h"
+#include "tests/support/faulty_file_system.h"
 #include "tests/support/scratch.h"
 
 namespace testing_support {

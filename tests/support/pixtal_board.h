@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
+#include "console/console.h"
 #include "reporter/run_sequence.h"
 #include "reporter/run_state.h"
 #include "tests/support/scratch.h"

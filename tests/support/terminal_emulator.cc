@@ -6,8 +6,8 @@
 #include <array>
 #include <set>
 
-#include "common/cp437.h"
-#include "common/terminfo.h"
+#include "console/cp437.h"
+#include "console/terminfo.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/screen.h"
+#include "console/screen.h"
 
 struct VTerm;
 

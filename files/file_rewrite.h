@@ -1,0 +1,84 @@
+// Rewrites a file safely: the new content goes to a temporary file beside the file (beside its
+// real target when it is a symbolic link, so the link stays), is flushed to disk, takes the old
+// file's permissions, owner and group and is renamed over it, so a fault or a kill leaves either
+// the old or the new complete file. When the new content equals the old, the file is not touched
+// at all. All of it goes through the file system (file_system.h).
+//
+// The temporary file is hidden and carries a mark no other program uses (".<name>.pixtal-new");
+// one left by a kill is removed by the next run (remove_leftover_rewrites) or replaced by the
+// next rewrite of that file.
+//
+// Someone else may change the file meanwhile (a caller's upload appends to a DIR file): given the
+// status the file had when its content was read (expect()), commit() replaces it only while it
+// still has that status, and otherwise leaves it as it is for the caller to do again.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "files/dos_names.h"
+#include "files/file_system.h"
+#include "files/host_path.h"
+
+namespace dos {
+
+class FileRewrite {
+ public:
+  // Starts a rewrite of an existing file; a file that cannot be opened is a Fault.
+  explicit FileRewrite(const DosName& name);
+  // Starts a rewrite of the file at `path`, shown as `shown_name`; with `may_be_new` a missing
+  // file is made (from nothing) at commit.
+  FileRewrite(const HostPath& path, std::string_view shown_name, bool may_be_new);
+  ~FileRewrite();  // without commit(), the old file stays and the temporary file is removed
+  FileRewrite(const FileRewrite&) = delete;
+  FileRewrite& operator=(const FileRewrite&) = delete;
+
+  // The new content is made from the file as it was with this status (its identity, size and
+  // change time when it was read).
+  void expect(const FileStatus& as_read) { expected_ = as_read; }
+
+  void write(std::string_view bytes);
+  // The text followed by CR LF.
+  void write_line(std::string_view text);
+  // The old file's bytes from `offset` to its end, as they stand.
+  void write_rest_of_old(std::uint64_t offset);
+  // Puts the new content in place (or leaves the file alone when nothing changed). False when the
+  // file no longer has the expected status: it then holds its own content (the other change
+  // included) and none of the new.
+  bool commit();
+  // After commit(): whether the file's content changed.
+  bool changed() const { return changed_; }
+
+ private:
+  void start_temporary();
+  void flush();
+  void copy_old(std::uint64_t from, std::uint64_t to);
+  void put_in_place(const FileStatus& like);
+  void put_old_content_back();
+  void discard_temporary();
+  std::string name_;
+  HostPath target_;     // the real file on the host
+  HostPath temporary_;  // the temporary file beside it, once one was needed
+  int original_fd_ = -1;
+  int temporary_fd_ = -1;
+  std::optional<FileStatus> expected_;
+  std::uint64_t matched_ = 0;    // bytes written so far that equal the old content
+  std::string compare_;          // old content read ahead for the comparison
+  std::size_t compare_pos_ = 0;  // the next byte of compare_ to compare
+  std::string buffer_;
+  bool changed_ = false;
+  bool committed_ = false;
+};
+
+// The host path of the file a name names, through symbolic links, after checking that it may be
+// rewritten: an ordinary file that the running user may write and whose owner and group a new
+// file can be given. Anything else is a Fault naming it ("cannot rewrite <name>: ..."), raised
+// before anything is changed.
+HostPath check_rewritable(const DosName& name);
+
+// Removes the temporary files that an interrupted rewrite left in the folder (and only those).
+void remove_leftover_rewrites(const HostPath& folder);
+
+}  // namespace dos

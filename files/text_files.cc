@@ -1,0 +1,381 @@
+// Buffered text and record files over the file system.
+#include "files/text_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "files/dos_files.h"
+#include "process/fault.h"
+
+namespace dos {
+
+namespace {
+
+constexpr std::size_t kReadBlock = 256 * 1024;
+constexpr std::size_t kWriteBuffer = 64 * 1024;
+constexpr std::size_t kCacheBytes = 64 * 1024;
+
+// Writes what is left, then closes; the file is closed even when that last write fails. An error
+// of the close itself (data the system could not store) is a fault too.
+template <typename Flush>
+void close_written(int& fd, const std::string& name, Flush flush) {
+  if (fd < 0) return;
+  try {
+    flush();
+  } catch (const Fault&) {
+    file_system().close(fd);
+    fd = -1;
+    throw;
+  }
+  int closing = fd;
+  fd = -1;
+  if (!file_system().close(closing)) system_fault("cannot write", name);
+}
+
+}  // namespace
+
+// ---- LineReader
+
+LineReader::~LineReader() {
+  close();
+}
+
+bool LineReader::open(const DosName& name, bool stop_at_ctrl_z) {
+  return open(resolve(name), name.text(), stop_at_ctrl_z);
+}
+
+bool LineReader::open(const HostPath& path, std::string_view shown_name, bool stop_at_ctrl_z) {
+  close();
+  int fd = file_system().open(path, OpenMode::read);
+  if (fd < 0) return false;
+  fd_ = fd;
+  start_reading(shown_name, stop_at_ctrl_z);
+  file_offset_ = 0;
+  ctrl_z_offset_.reset();
+  return true;
+}
+
+void LineReader::open(ByteSource& source, std::string_view shown_name) {
+  close();
+  source_ = &source;
+  start_reading(shown_name, false);
+}
+
+void LineReader::start_reading(std::string_view shown_name, bool stop_at_ctrl_z) {
+  name_ = shown_name;
+  stop_at_ctrl_z_ = stop_at_ctrl_z;
+  eof_ = false;
+  buffer_.clear();
+  pos_ = 0;
+  line_number_ = 0;
+  in_line_ = false;
+}
+
+bool LineReader::status(FileStatus& status) const {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  return file_system().status_of(fd_, status);
+}
+
+void LineReader::open_or_fault(const DosName& name, bool stop_at_ctrl_z) {
+  if (!open(name, stop_at_ctrl_z)) system_fault("cannot open", name.text());
+}
+
+void LineReader::open_or_fault(const HostPath& path, std::string_view shown_name,
+                               bool stop_at_ctrl_z) {
+  if (!open(path, shown_name, stop_at_ctrl_z)) system_fault("cannot open", shown_name);
+}
+
+bool LineReader::fill() {
+  if (eof_ || (fd_ < 0 && !source_)) return false;
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  std::size_t old_size = buffer_.size();
+  buffer_.resize(old_size + kReadBlock);
+  std::int64_t n = source_ ? source_->read(buffer_.data() + old_size, kReadBlock)
+                           : file_system().read(fd_, buffer_.data() + old_size, kReadBlock);
+  if (n < 0) {
+    buffer_.resize(old_size);
+    system_fault("cannot read", name_);
+  }
+  buffer_.resize(old_size + static_cast<std::size_t>(n));
+  const std::uint64_t block_offset = file_offset_;
+  file_offset_ += static_cast<std::uint64_t>(n);
+  if (n == 0) {
+    eof_ = true;
+    return false;
+  }
+  if (stop_at_ctrl_z_) {
+    std::size_t stop = buffer_.find('\x1A', old_size);
+    if (stop != std::string::npos) {
+      ctrl_z_offset_ = block_offset + (stop - old_size);
+      buffer_.resize(stop);
+      eof_ = true;
+    }
+  }
+  return true;
+}
+
+bool LineReader::read_line(std::string& line) {
+  bool line_ends = true;
+  if (!read_piece(line, line_ends)) return false;
+  if (!line_ends) {
+    fault(name_ + ", line " + std::to_string(line_number_) + ": a line longer than " +
+          std::to_string(kLongestLine) + " bytes");
+  }
+  return true;
+}
+
+bool LineReader::read_piece(std::string& piece, bool& line_ends) {
+  std::size_t searched = pos_;
+  for (;;) {
+    std::size_t end = buffer_.find('\n', searched);
+    if (end != std::string::npos && end - pos_ <= kLongestLine + 1) {
+      std::size_t length = end - pos_;
+      if (length > 0 && buffer_[end - 1] == '\r') --length;
+      if (length <= kLongestLine) {
+        take_piece(piece, length, end + 1, true);
+        line_ends = true;
+        return true;
+      }
+    }
+    if (buffer_.size() - pos_ > kLongestLine + 1) {
+      // A piece of an over-long line; a CR at its end stays with the line end it may belong to.
+      std::size_t length = kLongestLine;
+      if (buffer_[pos_ + length - 1] == '\r') --length;
+      take_piece(piece, length, pos_ + length, false);
+      line_ends = false;
+      return true;
+    }
+    searched = buffer_.size() - pos_;
+    if (!fill()) break;
+  }
+  if (pos_ >= buffer_.size()) {
+    if (!in_line_) return false;
+    // An over-long line ended by the end of the file: its last piece is empty.
+    take_piece(piece, 0, pos_, true);
+    line_ends = true;
+    return true;
+  }
+  // The last line without a line end; a lone CR there is what is left of one.
+  std::size_t length = buffer_.size() - pos_;
+  if (buffer_.back() == '\r') --length;
+  take_piece(piece, length, buffer_.size(), true);
+  line_ends = true;
+  return true;
+}
+
+void LineReader::take_piece(std::string& piece, std::size_t length, std::size_t next,
+                            bool line_ends) {
+  piece.assign(buffer_, pos_, length);
+  pos_ = next;
+  if (!in_line_) ++line_number_;
+  in_line_ = !line_ends;
+}
+
+bool LineReader::at_end() {
+  while (pos_ >= buffer_.size()) {
+    if (!fill()) return true;
+  }
+  return false;
+}
+
+void LineReader::close() {
+  if (fd_ >= 0) file_system().close(fd_);
+  fd_ = -1;
+  source_ = nullptr;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  pos_ = 0;
+  eof_ = true;
+}
+
+// ---- FileWriter
+
+FileWriter::~FileWriter() {
+  try {
+    close();
+  } catch (const Fault&) {
+    // Already unwinding or abandoned: the error cannot be reported from here.
+  }
+}
+
+void FileWriter::open(const DosName& name, Mode mode) {
+  open(resolve(name), name.text(), mode);
+}
+
+void FileWriter::open(const HostPath& path, std::string_view shown_name, Mode mode) {
+  close();
+  int fd = file_system().open(path, mode == Mode::create ? OpenMode::create : OpenMode::append);
+  if (fd < 0) system_fault(mode == Mode::create ? "cannot create" : "cannot open", shown_name);
+  fd_ = fd;
+  name_ = shown_name;
+  buffer_.clear();
+  buffer_.reserve(kWriteBuffer);
+}
+
+void FileWriter::write(std::string_view bytes) {
+  if (fd_ < 0) fault("write to " + name_ + ": file not open");
+  if (buffer_.size() + bytes.size() > kWriteBuffer) {
+    flush();
+    if (bytes.size() >= kWriteBuffer) {
+      if (!file_system().write(fd_, bytes)) system_fault("cannot write", name_);
+      return;
+    }
+  }
+  buffer_.append(bytes);
+}
+
+void FileWriter::write_line(std::string_view text) {
+  write(text);
+  write("\r\n");
+}
+
+void FileWriter::flush() {
+  if (fd_ < 0 || buffer_.empty()) return;
+  // The buffer is dropped even when the write fails, so a later close does not retry it.
+  bool written = file_system().write(fd_, buffer_);
+  buffer_.clear();
+  if (!written) system_fault("cannot write", name_);
+}
+
+void FileWriter::sync() {
+  flush();
+  if (fd_ >= 0 && !file_system().sync(fd_)) system_fault("cannot write", name_);
+}
+
+bool FileWriter::set_permissions(const FileStatus& like) {
+  if (fd_ < 0) fault("write to " + name_ + ": file not open");
+  return file_system().set_permissions(fd_, like);
+}
+
+void FileWriter::close() {
+  close_written(fd_, name_, [this] { flush(); });
+}
+
+// ---- RecordFile
+
+RecordFile::~RecordFile() {
+  try {
+    close();
+  } catch (const Fault&) {
+    // Already unwinding or abandoned: the error cannot be reported from here.
+  }
+}
+
+void RecordFile::open(const DosName& name, std::size_t record_size, bool empty) {
+  open(resolve(name), name.text(), record_size, empty);
+}
+
+void RecordFile::open(const HostPath& path, std::string_view shown_name, std::size_t record_size,
+                      bool empty) {
+  close();
+  if (record_size == 0) fault("record file " + std::string(shown_name) + ": record size 0");
+  FileSystem& fs = file_system();
+  int fd = fs.open(path, empty ? OpenMode::update_empty : OpenMode::update);
+  if (fd < 0) system_fault("cannot open", shown_name);
+  name_ = shown_name;
+  FileStatus st;
+  if (!fs.status_of(fd, st)) {
+    int error = errno;
+    fs.close(fd);
+    errno = error;
+    system_fault("cannot open", name_);
+  }
+  fd_ = fd;
+  record_size_ = record_size;
+  count_ = static_cast<std::int64_t>(st.size / record_size);
+  pending_.clear();
+  pending_first_ = count_ + 1;
+  cache_.clear();
+  cache_first_ = 0;
+  cache_records_ = 0;
+}
+
+std::int64_t RecordFile::record_count() {
+  return count_;
+}
+
+bool RecordFile::read(std::int64_t n, std::string& record) {
+  if (fd_ < 0 || n < 1 || n > count_) return false;
+  if (n >= pending_first_) {
+    record.assign(pending_, static_cast<std::size_t>(n - pending_first_) * record_size_,
+                  record_size_);
+    return true;
+  }
+  if (n < cache_first_ || n >= cache_first_ + cache_records_) {
+    std::int64_t per_block = std::max<std::int64_t>(1, kCacheBytes / record_size_);
+    std::int64_t first = (n - 1) / per_block * per_block + 1;
+    std::int64_t records = std::min(per_block, pending_first_ - first);
+    cache_.resize(static_cast<std::size_t>(records) * record_size_);
+    std::int64_t got = file_system().read_at(fd_, cache_.data(), cache_.size(),
+                                             static_cast<std::uint64_t>(first - 1) * record_size_);
+    if (got < 0) {
+      cache_records_ = 0;
+      system_fault("cannot read", name_);
+    }
+    cache_first_ = first;
+    cache_records_ = static_cast<std::int64_t>(static_cast<std::size_t>(got) / record_size_);
+    cache_.resize(static_cast<std::size_t>(cache_records_) * record_size_);
+    if (n >= cache_first_ + cache_records_) return false;  // the file was cut short meanwhile
+  }
+  record.assign(cache_, static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_);
+  return true;
+}
+
+void RecordFile::write(std::int64_t n, std::string_view record) {
+  if (fd_ < 0) fault("write to " + name_ + ": file not open");
+  if (n < 1) fault("write to " + name_ + ": record " + std::to_string(n));
+  // Records come whole from the work files: only a short one is copied to be padded.
+  std::string short_record;
+  std::string_view padded = record.substr(0, record_size_);
+  if (padded.size() < record_size_) {
+    short_record.assign(padded);
+    short_record.resize(record_size_, ' ');
+    padded = short_record;
+  }
+  // A record beyond the end: the records before it are blank.
+  while (n > count_ + 1) {
+    pending_.append(record_size_, ' ');
+    ++count_;
+  }
+  if (n == count_ + 1) {
+    pending_ += padded;
+    ++count_;
+    if (pending_.size() >= kWriteBuffer) flush_writes();
+    return;
+  }
+  if (n >= pending_first_) {
+    pending_.replace(static_cast<std::size_t>(n - pending_first_) * record_size_, record_size_,
+                     padded);
+    return;
+  }
+  if (!file_system().write_at(fd_, padded, static_cast<std::uint64_t>(n - 1) * record_size_))
+    system_fault("cannot write", name_);
+  if (n >= cache_first_ && n < cache_first_ + cache_records_)
+    cache_.replace(static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_, padded);
+}
+
+void RecordFile::flush_writes() {
+  if (fd_ < 0 || pending_.empty()) {
+    pending_first_ = count_ + 1;
+    return;
+  }
+  bool written = file_system().write_at(
+      fd_, pending_, static_cast<std::uint64_t>(pending_first_ - 1) * record_size_);
+  pending_.clear();
+  pending_first_ = count_ + 1;
+  if (!written) system_fault("cannot write", name_);
+}
+
+void RecordFile::close() {
+  if (fd_ < 0) return;
+  cache_.clear();
+  cache_records_ = 0;
+  close_written(fd_, name_, [this] { flush_writes(); });
+}
+
+}  // namespace dos

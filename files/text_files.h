@@ -1,0 +1,143 @@
+// Files read and written through the file system (file_system.h): a buffered line reader, a
+// buffered writer, and a file of fixed-size records. Each opens a DOS name (resolved) or a host
+// path found before (shown under the name the caller gives). Every error that the programs do not
+// test for is a Fault that names the file and the system error.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "files/dos_names.h"
+#include "files/file_system.h"
+#include "files/host_path.h"
+#include "process/byte_source.h"
+
+namespace dos {
+
+// Reads a text file as bytes, line by line. A line ends at LF, with a CR before it removed; the
+// last line may lack its line end (a lone CR at the very end is taken as what is left of one).
+// With stop_at_ctrl_z, reading stops at the first Ctrl-Z.
+class LineReader {
+ public:
+  LineReader() = default;
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Opens for reading; false (errno set) when the file cannot be opened.
+  bool open(const DosName& name, bool stop_at_ctrl_z = false);
+  bool open(const HostPath& path, std::string_view shown_name, bool stop_at_ctrl_z = false);
+  // Opens or raises a Fault "cannot open <name>: <cause>".
+  void open_or_fault(const DosName& name, bool stop_at_ctrl_z = false);
+  void open_or_fault(const HostPath& path, std::string_view shown_name,
+                     bool stop_at_ctrl_z = false);
+  // Reads what the source gives (not owned; it outlives the reading), shown under `shown_name`.
+  void open(ByteSource& source, std::string_view shown_name);
+  // The longest line a reader holds: a longer one comes in pieces (read_piece), so memory stays
+  // bounded whatever the file.
+  static constexpr std::size_t kLongestLine = 64 * 1024;
+  // The next line, without its line end; false at the end of the file. A read error is a Fault,
+  // and so is a line longer than kLongestLine ("<name>, line <n>: a line longer than 65536
+  // bytes").
+  bool read_line(std::string& line);
+  // The next line, or the next piece of one longer than kLongestLine: `line_ends` is false while
+  // more of the line follows (the pieces together are the line, without its line end). False at
+  // the end of the file.
+  bool read_piece(std::string& piece, bool& line_ends);
+  // True when no line is left.
+  bool at_end();
+  // The number of the line read last, from 1.
+  std::int64_t line_number() const { return line_number_; }
+  // The status of the open file (as it is now); false (errno set) when it cannot be had.
+  bool status(FileStatus& status) const;
+  // With stop_at_ctrl_z, once reading has stopped at a Ctrl-Z: its offset in the file.
+  std::optional<std::uint64_t> ctrl_z_offset() const { return ctrl_z_offset_; }
+  const std::string& name() const { return name_; }
+  void close();
+
+ private:
+  // The reading state of a file just opened.
+  void start_reading(std::string_view shown_name, bool stop_at_ctrl_z);
+  bool fill();
+  void take_piece(std::string& piece, std::size_t length, std::size_t next, bool line_ends);
+  int fd_ = -1;
+  ByteSource* source_ = nullptr;
+  std::string name_;
+  bool stop_at_ctrl_z_ = false;
+  bool eof_ = false;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  std::int64_t line_number_ = 0;
+  bool in_line_ = false;           // a piece of an over-long line was given, not its end
+  std::uint64_t file_offset_ = 0;  // bytes read from the file so far
+  std::optional<std::uint64_t> ctrl_z_offset_;
+};
+
+// Writes a file through a buffer. Every error (a full disk included) is a Fault naming the file.
+class FileWriter {
+ public:
+  enum class Mode { create, append };
+  FileWriter() = default;
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  // Creates (emptying an existing file) or appends; a file that cannot be opened is a Fault.
+  void open(const DosName& name, Mode mode = Mode::create);
+  void open(const HostPath& path, std::string_view shown_name, Mode mode = Mode::create);
+  // Gives the file the permission bits (and, where allowed, the owner) of `like`; false (errno
+  // set) when the bits cannot be set.
+  bool set_permissions(const FileStatus& like);
+  void write(std::string_view bytes);
+  // The text followed by CR LF.
+  void write_line(std::string_view text);
+  void flush();
+  // Flushes and forces the data to disk.
+  void sync();
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+  const std::string& name() const { return name_; }
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+  std::string buffer_;
+};
+
+// A random-access file of fixed-size records, numbered from 1, read and written through a cache.
+class RecordFile {
+ public:
+  RecordFile() = default;
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens for reading and writing, creating the file when missing (emptying it when `empty`).
+  void open(const DosName& name, std::size_t record_size, bool empty = false);
+  void open(const HostPath& path, std::string_view shown_name, std::size_t record_size,
+            bool empty = false);
+  // The number of whole records in the file.
+  std::int64_t record_count();
+  // Record n into `record` (record_size bytes); false beyond the end of the file.
+  bool read(std::int64_t n, std::string& record);
+  // Writes record n (padded with blanks or cut to record_size bytes); records skipped over by
+  // writing beyond the end are blank.
+  void write(std::int64_t n, std::string_view record);
+  void close();
+
+ private:
+  void flush_writes();
+  int fd_ = -1;
+  std::string name_;
+  std::size_t record_size_ = 0;
+  std::int64_t count_ = 0;
+  std::string pending_;  // records appended but not yet written
+  std::int64_t pending_first_ = 0;
+  std::string cache_;
+  std::int64_t cache_first_ = 0;
+  std::int64_t cache_records_ = 0;
+};
+
+}  // namespace dos

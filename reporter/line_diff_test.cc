@@ -1,0 +1,118 @@
+// Line diffs: the hunks of known cases, and for texts changed at random, the hunks applied to the
+// old text always give the new one.
+#include "reporter/line_diff.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The hunks as diff -u prints them, one string per line.
+Lines printed(const std::vector<DiffHunk>& hunks) {
+  Lines out;
+  for (const DiffHunk& hunk : hunks) {
+    out.push_back(hunk_header(hunk));
+    for (const DiffLine& line : hunk.lines) out.push_back(std::string(1, line.kind) + line.text);
+  }
+  return out;
+}
+
+// Applies the hunks to the old lines, checking every context and removed line against them.
+Lines apply_hunks(const Lines& old_lines, const std::vector<DiffHunk>& hunks) {
+  Lines result;
+  std::size_t next = 0;  // the next old line, from 0
+  for (const DiffHunk& hunk : hunks) {
+    const std::size_t start =
+        static_cast<std::size_t>(hunk.old_count > 0 ? hunk.old_first - 1 : hunk.old_first);
+    EXPECT_GE(start, next);
+    while (next < start) result.push_back(old_lines.at(next++));
+    for (const DiffLine& line : hunk.lines) {
+      if (line.kind == '+') {
+        result.push_back(line.text);
+        continue;
+      }
+      EXPECT_EQ(old_lines.at(next), line.text);
+      if (line.kind == ' ') result.push_back(line.text);
+      ++next;
+    }
+  }
+  while (next < old_lines.size()) result.push_back(old_lines.at(next++));
+  return result;
+}
+
+TEST(LineDiff, KnownCasesGiveTheHunksDiffWouldPrint) {
+  struct Case {
+    const char* what;
+    Lines old_lines, new_lines;
+    Lines hunks;
+  };
+  const Case cases[] = {
+      {"equal", {"a", "b"}, {"a", "b"}, {}},
+      {"both empty", {}, {}, {}},
+      {"from nothing", {}, {"a", "b"}, {"@@ -0,0 +1,2 @@", "+a", "+b"}},
+      {"to nothing", {"a"}, {}, {"@@ -1 +0,0 @@", "-a"}},
+      {"one line changed",
+       {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+       {"1", "2", "3", "4", "five", "6", "7", "8", "9"},
+       {"@@ -2,7 +2,7 @@", " 2", " 3", " 4", "-5", "+five", " 6", " 7", " 8"}},
+      {"a tag line added after an entry",
+       {"E", "  | more", "N"},
+       {"E [1x1x2]", "  | more", "  |  [1x1x2]", "N"},
+       {"@@ -1,3 +1,4 @@", "-E", "+E [1x1x2]", "   | more", "+  |  [1x1x2]", " N"}},
+      {"changes far apart make two hunks",
+       {"a", "1", "2", "3", "4", "5", "6", "7", "b"},
+       {"A", "1", "2", "3", "4", "5", "6", "7", "B"},
+       {"@@ -1,4 +1,4 @@", "-a", "+A", " 1", " 2", " 3", "@@ -6,4 +6,4 @@", " 5", " 6", " 7", "-b",
+        "+B"}},
+      {"changes six lines apart stay one hunk",
+       {"a", "1", "2", "3", "4", "5", "6", "b"},
+       {"A", "1", "2", "3", "4", "5", "6", "B"},
+       {"@@ -1,8 +1,8 @@", "-a", "+A", " 1", " 2", " 3", " 4", " 5", " 6", "-b", "+B"}},
+      {"a line removed at the end",
+       {"a", "b", "c"},
+       {"a", "b"},
+       {"@@ -1,3 +1,2 @@", " a", " b", "-c"}},
+  };
+  for (const Case& c : cases) {
+    const auto hunks = line_diff(c.old_lines, c.new_lines);
+    EXPECT_EQ(printed(hunks), c.hunks) << c.what;
+    EXPECT_EQ(apply_hunks(c.old_lines, hunks), c.new_lines) << c.what;
+  }
+}
+
+TEST(LineDiff, HunksAppliedToTheOldTextGiveTheNewOne) {
+  std::mt19937 random(19);
+  const Lines words = {"", "", "NEBULA.GIF 1", "  | x", "COMET.GIF 2", "  | y", "[1x1x2]", "z"};
+  for (int round = 0; round < 500; ++round) {
+    Lines old_lines;
+    const int size = static_cast<int>(random() % 60);
+    for (int i = 0; i < size; ++i) old_lines.push_back(words[random() % words.size()]);
+    Lines new_lines = old_lines;
+    const int edits = static_cast<int>(random() % 8);
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = new_lines.empty() ? 0 : random() % (new_lines.size() + 1);
+      switch (random() % 3) {
+        case 0:
+          new_lines.insert(new_lines.begin() + static_cast<std::ptrdiff_t>(at),
+                           words[random() % words.size()] + " new");
+          break;
+        case 1:
+          if (at < new_lines.size())
+            new_lines.erase(new_lines.begin() + static_cast<std::ptrdiff_t>(at));
+          break;
+        default:
+          if (at < new_lines.size()) new_lines[at] += " [640x480x256]";
+      }
+    }
+    const auto hunks = line_diff(old_lines, new_lines);
+    ASSERT_EQ(apply_hunks(old_lines, hunks), new_lines) << "round " << round;
+    EXPECT_EQ(hunks.empty(), old_lines == new_lines) << "round " << round;
+  }
+}
+
+}  // namespace
