@@ -1,8 +1,6 @@
 // The lister's main run, template expansion and the fixed-column lines.
 #include "lister/listing.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 
 #include "files/dos_names.h"
@@ -32,7 +30,6 @@ constexpr std::string_view kUsage[] = {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kColumnHeading =
     "  Filename   Sig.  Res. (HxVxColors)  Palette     Size       Date / Time\r\n";
-constexpr std::string_view kNotGif = "-not a gif file\r\n";
 
 // How a whole number fills its field, as printf's "%<width>d", "%-<width>d" and "%0<width>d" do.
 enum class Fill { left_blanks, right_blanks, zeros };
@@ -119,14 +116,15 @@ bool list_file(const dos::FoundFile& found, int file, std::string_view path, Tex
   HeaderOutcome outcome = read_gif_header(file, info);
   piece.clear();
   if (outcome == HeaderOutcome::cannot_open) {
-    piece.append("Couldn't open '").append(path).append("'").append(kLineEnd);
+    piece.append(listing_layout::kCannotOpen.text).append(path).append("'").append(kLineEnd);
     out.write(piece);
     return false;
   }
   append_name_column(piece, found.name);
   out.write(piece);
   if (outcome == HeaderOutcome::not_gif) {
-    out.write(kNotGif);
+    piece.assign(listing_layout::kNotGif.text).append(kLineEnd);
+    out.write(piece);
   } else {
     piece.clear();
     append_gif_columns(piece, info, found.size, found.date, found.time);
@@ -145,10 +143,11 @@ int run_lister(const std::vector<std::string>& templates, TextOutput& out) {
   std::int64_t listed_count = 0;
   for (const std::string& file_template : templates)
     listed_count += list_template(file_template, out);
-  char count_line[64];
-  int length = std::snprintf(count_line, sizeof count_line, "\r\n%" PRId64 " files listed.\r\n",
-                             listed_count);
-  out.write(std::string_view(count_line, static_cast<std::size_t>(length)));
+  std::string count_line(kLineEnd);
+  count_line.append(std::to_string(listed_count))
+      .append(listing_layout::kFilesListed.text)
+      .append(kLineEnd);
+  out.write(count_line);
   return 0;
 }
 
@@ -163,7 +162,7 @@ void show_usage(TextOutput& out) {
 std::int64_t list_template(std::string_view file_template, TextOutput& out) {
   dos::DirectorySearch search;
   if (!search.find_first(file_template)) {
-    std::string line("Error - no files match: ");
+    std::string line(listing_layout::kNoMatch.text);
     line.append(file_template).append(kLineEnd);
     out.write(line);
     return 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace listing_layout {
 
@@ -21,5 +22,21 @@ struct Word {
                                palette = 5, size = 6, date = 7, time = 8;
 };
 constexpr std::size_t kWordCount = 9;
+
+// The texts of the listing's other lines. pixtal's scan reads the listing in capitals and looks
+// for the start of each, its first `key` characters (e.g. "-NOT A GIF" anywhere in a line).
+struct Marker {
+  std::string_view text;
+  std::size_t key;
+  constexpr std::string_view key_text() const { return text.substr(0, key); }
+};
+// After the name column of a file that is not a GIF.
+constexpr Marker kNotGif{"-not a gif file", 10};
+// From column 1, then the file's full path and "'".
+constexpr Marker kCannotOpen{"Couldn't open '", 13};
+// The first line for a template that matches nothing, then the template.
+constexpr Marker kNoMatch{"Error - no files match: ", 5};
+// The last line, after the number of files listed.
+constexpr Marker kFilesListed{" files listed.", 14};
 
 }  // namespace listing_layout

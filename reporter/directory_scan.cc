@@ -92,15 +92,28 @@ bool names_a_file(std::string_view line) {
          trim(columns(line, kShortNameWidth + 1, kNameWidth)).empty();
 }
 
+// What the scan looks for of each marker of the listing, in the capitals it reads the listing in.
+struct MarkerKeys {
+  std::string not_gif, cannot_open, no_match, files_listed;
+};
+
+const MarkerKeys& marker_keys() {
+  static const MarkerKeys keys{dos::upper_case(listing_layout::kNotGif.key_text()),
+                               dos::upper_case(listing_layout::kCannotOpen.key_text()),
+                               dos::upper_case(listing_layout::kNoMatch.key_text()),
+                               dos::upper_case(listing_layout::kFilesListed.key_text())};
+  return keys;
+}
+
 [[noreturn]] void listing_fault(const std::string& entry, std::string_view what) {
   fault("pixlst's listing of picture folder " + entry + " " + std::string(what));
 }
 
 // "N FILES LISTED." (already upper-cased): N, or nothing for any other line.
 std::optional<std::int64_t> listed_count(std::string_view line) {
-  constexpr std::string_view kEnd = " FILES LISTED.";
-  if (!line.ends_with(kEnd)) return std::nullopt;
-  std::string_view digits = line.substr(0, line.size() - kEnd.size());
+  const std::string& ending = marker_keys().files_listed;
+  if (!line.ends_with(ending)) return std::nullopt;
+  std::string_view digits = line.substr(0, line.size() - ending.size());
   std::int64_t count = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
@@ -127,12 +140,12 @@ struct ListingReading {
 
 void read_file_line(RunState& state, std::string_view line, std::int64_t line_number,
                     ListingReading& reading) {
-  if (contains(line, "-NOT A GIF")) {
+  if (contains(line, marker_keys().not_gif)) {
     reading.bad_names.push_back(name_field(line));
     return;
   }
   // A file that pixlst could not open is neither loaded nor listed.
-  if (contains(line, "COULDN'T OPEN")) return;
+  if (contains(line, marker_keys().cannot_open)) return;
   std::optional<PictureRecord> record = record_from_listing_line(line);
   if (!record) {
     // A line that names its file but cannot be read further is a damaged file; one that does not
@@ -164,7 +177,7 @@ ListingReading read_listing(RunState& state, dos::LineReader& listing) {
   dos::upper_case_in_place(line);
   // Only the first line's start is looked at: the heading line repeats the template, and a
   // folder named ERRORS holds pictures.
-  reading.no_match = line.starts_with("ERROR");
+  reading.no_match = line.starts_with(marker_keys().no_match);
   if (!reading.no_match) {
     if (!listing.read_line(line)) {
       reading.first_line_only = true;
@@ -174,7 +187,7 @@ ListingReading read_listing(RunState& state, dos::LineReader& listing) {
   }
   while (listing.read_line(line) && !line.empty()) {
     dos::upper_case_in_place(line);
-    if (!line.starts_with("COULDN'T OPEN")) ++reading.file_lines;
+    if (!line.starts_with(marker_keys().cannot_open)) ++reading.file_lines;
     if (!reading.no_match && reading.damaged_line == 0)
       read_file_line(state, line, listing.line_number(), reading);
   }
