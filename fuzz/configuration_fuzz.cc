@@ -57,16 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_configuration(state);
     const RunSettings& s = state.settings;
     require(!state.settings.gif_dirs.empty(), "at least one folder");
-    require(s.report_selection >= -31 && s.report_selection <= 31,
-            "report selection checked with the other settings");
+    require(s.report_selection >= -31 && s.report_selection <= 31 && s.report_selection != -16,
+            "report selection checked with the other settings, -16 made 16");
     for (const std::string& folder : state.settings.gif_dirs)
       require(folder == dos::upper_case(folder), "folders upper-cased");
     require(s.bar_column >= 1 && s.bar_column <= 49, "bar column from 1 to 49");
     require(dos::file_exists(s.dir_list_name) && !dos::has_wildcards(s.dir_list_name),
             "the second file exists");
-    check_report_selection(state);
-    require(s.report_selection >= -31 && s.report_selection <= 31 && s.report_selection != -16,
-            "report selection");
   } catch (const CheckedError& error) {
     require(error.first.starts_with("ERROR") || error.first.starts_with("Error"),
             "an error the program tests for gives its message");

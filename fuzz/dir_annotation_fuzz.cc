@@ -53,11 +53,9 @@ RunState& board() {
     auto* s = new RunState(console);
     s->settings.dir_list_name = "DIRS.LST";
     fuzz_support::write_file("DIRS.LST", "DIR1\r\n");
-    s->table.open_table();
     for (const Picture& p : kPictures)
-      s->table.insert({p.name, "1000", "90/05/26", p.horizontal, p.vertical, p.colors});
-    s->table.create_index(TableIndex::name);
-    s->table.close_table();
+      s->table.add({p.name, "1000", "90/05/26", p.horizontal, p.vertical, p.colors});
+    s->table.close();
     return s;
   }();
   return *state;
@@ -68,12 +66,10 @@ bool annotate(RunState& state, int bar_column) {
   state.settings.bar_column = bar_column;
   state.console.clear_screen();
   try {
-    state.table.open_table();
-    state.table.set_index(TableIndex::name);
     annotate_dir_files(state);
     return true;
   } catch (const Fault&) {
-    state.table.close_table();
+    state.table.close();
     unlink("PIXTAL.$$3");
     return false;
   }

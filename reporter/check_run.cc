@@ -25,7 +25,7 @@ int check_pixtal(std::string_view command_tail, const std::string& lister_progra
   } catch (const std::exception& e) {
     report.fault(e.what());
   }
-  if (state.table.is_open()) state.table.close_table();
+  state.table.close();
   return report.write(state, out);
 }
 

@@ -154,6 +154,8 @@ void check_settings(RunState& state, const LinesAsRead& as_read) {
   // number (a letter O typed for a zero) would silently mean no reports.
   if (!as_read.report_selection || !is_report_selection(s.report_selection))
     report_selection_error();
+  // Style 16 has no direction.
+  if (s.report_selection == -16) s.report_selection = 16;
   s.line_style = *as_read.line_style;
   s.colour_style = *as_read.colour_style;
 }
@@ -225,10 +227,4 @@ std::vector<std::string> read_dir_names(const std::string& list_name) {
     names.push_back(std::move(name));
   }
   return names;
-}
-
-void check_report_selection(RunState& state) {
-  int& selection = state.settings.report_selection;
-  if (!is_report_selection(selection)) report_selection_error();
-  if (selection == -16) selection = 16;
 }

@@ -13,10 +13,9 @@
 // `settings.config_name`: it must be of DOS form and exist.
 void check_command_line(RunSettings& settings, std::string_view command_tail);
 // Reads and checks the first configuration file and checks the DIR files of the second one. The
-// report selection is checked here with the other settings, before anything is changed.
+// report selection is checked here, once, with the other settings, before anything is changed: it
+// must lie from -31 to 31; -16 becomes 16.
 void read_configuration(RunState& state);
-// The report selection must lie from -31 to 31; -16 becomes 16.
-void check_report_selection(RunState& state);
 
 // The DIR file names of the second configuration file, as both of its readings take them: up to
 // the first line that is empty once its trailing blanks are removed, each name without its

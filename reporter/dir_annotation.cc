@@ -109,10 +109,9 @@ class Annotator {
   // The picture of a GIF entry: in the table under its base name, and of the entry's size when
   // the entry has a readable size field.
   bool find_picture(const std::string& visible) {
-    state_.table.move_first();
-    state_.table.seek_equal(entry_base_name(visible));
-    if (state_.table.at_end()) return false;
-    const PictureRecord record = state_.table.retrieve();
+    const std::optional<PictureRecord> found = state_.table.find(entry_base_name(visible));
+    if (!found) return false;
+    const PictureRecord& record = *found;
     const std::optional<std::string> size = entry_size(visible);
     if (size && *size != without_leading_zeros(remove_blanks(record.filesize))) return false;
     tag_ = resolution_tag(record.horizontal, record.vertical, record.colors);
@@ -344,9 +343,7 @@ void read_dir_list(RunState& state) {
 }
 
 void annotate_dir_files(RunState& state) {
-  state.console.print_line("DONE");
   read_dir_list(state);
   for (const std::string& name : state.dir_files) annotate_dir_file(state, name);
-  state.table.close_table();
   state.console.new_line();
 }

@@ -423,7 +423,6 @@ void expect_cases(const std::vector<AnnotationCase>& cases) {
         << "a DIR file is rewritten exactly when its content changes";
     EXPECT_EQ(board.read("DIR2"), kDir2);
     EXPECT_FALSE(board.scratch.exists("PIXTAL.$$3"));
-    EXPECT_FALSE(board.state.table.is_open());
 
     // A second run over the result changes nothing, and leaves the file alone.
     std::filesystem::remove("DIR1.OLD");
@@ -514,8 +513,8 @@ TEST(AnnotateDirFiles, ProgressLines) {
   board.write("EMPTY", crlf_lines({"Nothing here yet"}));
   board.fill_table(kPic);
   Console& console = board.console;
-  console.print("Scanning for duplicates:");
-  console.print(blanks(45));
+  // The duplicate scan ends its own line.
+  console.print_line("Scanning for duplicates:" + blanks(45) + "DONE");
 
   board.annotate(32);
   const Screen& screen = console.screen();

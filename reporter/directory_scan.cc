@@ -159,14 +159,14 @@ void read_file_line(RunState& state, std::string_view line, std::int64_t line_nu
     return;
   }
   if (numeric_value(trim(record->filesize)) > kLargestDropped) {
-    state.table.insert(*record);
+    state.table.add(*record);
     reading.loaded = true;
   }
 }
 
 // Reads the whole listing as pixlst writes it, its file lines into the table: after the template
 // line and the column heading come the file lines, an empty line, and the closing count line,
-// last. The table is open only while the file lines are read.
+// last.
 ListingReading read_listing(RunState& state, dos::LineReader& listing) {
   ListingReading reading;
   std::string line;
@@ -183,7 +183,6 @@ ListingReading read_listing(RunState& state, dos::LineReader& listing) {
       reading.first_line_only = true;
       return reading;
     }
-    state.table.open_table();  // the column heading is read
   }
   while (listing.read_line(line) && !line.empty()) {
     dos::upper_case_in_place(line);
@@ -191,7 +190,8 @@ ListingReading read_listing(RunState& state, dos::LineReader& listing) {
     if (!reading.no_match && reading.damaged_line == 0)
       read_file_line(state, line, listing.line_number(), reading);
   }
-  state.table.close_table();
+  // One folder's records reach the store together.
+  state.table.close();
   if (listing.read_line(line)) {
     dos::upper_case_in_place(line);
     reading.count = listed_count(line);

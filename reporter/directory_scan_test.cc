@@ -87,13 +87,8 @@ class DirectoryScanTest : public ::testing::Test {
   // Every record in insertion order.
   std::vector<PictureRecord> records() {
     std::vector<PictureRecord> all;
-    state.table.open_table();
-    state.table.move_first();
-    while (!state.table.at_end()) {
-      all.push_back(state.table.retrieve());
-      state.table.move_next();
-    }
-    state.table.close_table();
+    state.table.walk([&](const PictureRecord& record) { all.push_back(record); });
+    state.table.close();
     return all;
   }
   std::vector<std::string> names() {
@@ -603,7 +598,7 @@ TEST_F(ListingTest, AnEmptyLineInsideTheFileLinesIsAFault) {
     } catch (const Fault& f) {
       EXPECT_NE(std::string(f.what()).find(c.fault), std::string::npos) << f.what();
     }
-    state.table.close_table();
+    state.table.close();
   }
 }
 

@@ -37,12 +37,6 @@ void list_copies(const RunState& state, const std::vector<PictureRecord>& copies
   list.close();
 }
 
-// Removes every record of the name; "F" is current.
-void delete_copies(PictureTable& table, const std::string& filename) {
-  table.seek_equal(filename);
-  while (!table.at_end() && table.retrieve().filename == filename) table.delete_current();
-}
-
 }  // namespace
 
 void scan_duplicates(RunState& state) {
@@ -51,24 +45,19 @@ void scan_duplicates(RunState& state) {
   console.new_line();
   console.print("Indexing all GIF files:");
   move_to_status_column(console);
-  table.open_table();
-  table.create_index(TableIndex::name);
-  table.set_index(TableIndex::name);
+  // The name order, made here for the walk below and for the look-ups that follow.
+  table.walk(TableIndex::name, PictureTable::Direction::forward, [](const PictureRecord&) {});
   console.print_line("DONE");
 
   console.new_line();
   console.print("Scanning for duplicates:");
   move_to_status_column(console);
-  // The DIR annotation ends this line.
 
   // A name found two or more times is ambiguous: every copy is listed and none stays, so no DIR
   // entry of that name gets another picture's resolution.
   std::vector<std::string> ambiguous;
   std::vector<PictureRecord> copies;
-  table.move_first();
-  while (!table.at_end()) {
-    PictureRecord record = table.retrieve();
-    table.move_next();
+  table.walk(TableIndex::name, PictureTable::Direction::forward, [&](const PictureRecord& record) {
     if (!copies.empty() && record.filename != copies.front().filename) {
       if (copies.size() >= 2) {
         list_copies(state, copies);
@@ -76,13 +65,13 @@ void scan_duplicates(RunState& state) {
       }
       copies.clear();
     }
-    copies.push_back(std::move(record));
-  }
+    copies.push_back(record);
+  });
   if (copies.size() >= 2) {
     list_copies(state, copies);
     ambiguous.push_back(copies.front().filename);
   }
   if (!ambiguous.empty()) state.duplicates_found = true;
-  for (const std::string& filename : ambiguous) delete_copies(table, filename);
-  table.move_first();
+  for (const std::string& filename : ambiguous) table.remove(filename);
+  console.print_line("DONE");
 }

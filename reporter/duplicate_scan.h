@@ -1,5 +1,5 @@
-// The duplicate scan: the "F" index walked once; neighbours of the same FILENAME go to PIXTAL.DUP
-// and leave the table. Leaves the table open with "F" current for the DIR annotation.
+// The duplicate scan: the table walked once in name order; neighbours of the same FILENAME go to
+// PIXTAL.DUP and leave the table. Its two screen lines, each ended with DONE.
 #pragma once
 
 #include "reporter/run_state.h"

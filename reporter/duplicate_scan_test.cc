@@ -38,23 +38,20 @@ class DuplicateScanTest : public ::testing::Test {
   // Records as the directory scan leaves them: inserted in this order, the table closed. The
   // size tells the records apart: 1001 for the first, 1002 for the second and so on.
   void load(const std::vector<std::string>& names) {
-    state.table.open_table();
     int n = 1000;
     for (const auto& name : names)
-      state.table.insert({name, std::to_string(++n), "1990/05/26", "640", "480", "256"});
-    state.table.close_table();
+      state.table.add({name, std::to_string(++n), "1990/05/26", "640", "480", "256"});
+    state.table.close();
   }
 
-  // Name and size of every record left, in the order of the current index.
+  // Name and size of every record left, in name order.
   std::vector<std::string> left() {
     std::vector<std::string> all;
-    state.table.move_first();
-    while (!state.table.at_end()) {
-      PictureRecord r = state.table.retrieve();
-      all.push_back(r.filename.substr(0, r.filename.find(' ')) + " " +
-                    r.filesize.substr(r.filesize.find_first_not_of(' ')));
-      state.table.move_next();
-    }
+    state.table.walk(TableIndex::name, PictureTable::Direction::forward,
+                     [&](const PictureRecord& r) {
+                       all.push_back(r.filename.substr(0, r.filename.find(' ')) + " " +
+                                     r.filesize.substr(r.filesize.find_first_not_of(' ')));
+                     });
     return all;
   }
 
@@ -122,13 +119,13 @@ TEST_F(DuplicateScanTest, EveryCopyOfANameIsListedAndDeleted) {
     load(c.names);
     scan_duplicates(state);
     EXPECT_EQ(left(), c.left);
-    EXPECT_EQ(state.table.record_count(), static_cast<std::int64_t>(c.left.size()));
+    EXPECT_EQ(state.table.count(), static_cast<std::int64_t>(c.left.size()));
     EXPECT_EQ(state.duplicates_found, !c.listed.empty());
     if (c.listed.empty())
       EXPECT_FALSE(scratch.exists("PIXTAL.DUP"));
     else
       EXPECT_EQ(scratch.read("PIXTAL.DUP"), crlf_lines(c.listed));
-    state.table.close_table();
+    state.table.close();
   }
 }
 
@@ -137,23 +134,22 @@ TEST_F(DuplicateScanTest, OneOrNoRecordIsNotWalked) {
     std::filesystem::remove("PIXTAL.$$2");
     load(names);
     scan_duplicates(state);
-    EXPECT_EQ(state.table.record_count(), static_cast<std::int64_t>(names.size()));
+    EXPECT_EQ(state.table.count(), static_cast<std::int64_t>(names.size()));
     EXPECT_FALSE(scratch.exists("PIXTAL.DUP"));
     EXPECT_FALSE(state.duplicates_found);
-    state.table.close_table();
+    state.table.close();
   }
 }
 
 TEST_F(DuplicateScanTest, ListLinesAndAppending) {
   scratch.write("PIXTAL.DUP", "EARLIER\r\n");
-  state.table.open_table();
-  state.table.insert({"PIC", "123456", "1990/05/26", "640", "480", "256"});
-  state.table.insert({"ABCDEFGH", "12345678", "1999/12/31", "1280", "1024", "16"});
-  state.table.insert({"PIC", "600", "2005/01/02", "2", "2", "2"});
-  state.table.insert({"ABCDEFGH", "512", "1980/01/01", "12345", "1", "4"});
-  state.table.insert({"BIG", "123456789", "2024/06/01", "65535", "65535", "256"});
-  state.table.insert({"BIG", "4000000000", "2000/01/15", "10000", "4", "4"});
-  state.table.close_table();
+  state.table.add({"PIC", "123456", "1990/05/26", "640", "480", "256"});
+  state.table.add({"ABCDEFGH", "12345678", "1999/12/31", "1280", "1024", "16"});
+  state.table.add({"PIC", "600", "2005/01/02", "2", "2", "2"});
+  state.table.add({"ABCDEFGH", "512", "1980/01/01", "12345", "1", "4"});
+  state.table.add({"BIG", "123456789", "2024/06/01", "65535", "65535", "256"});
+  state.table.add({"BIG", "4000000000", "2000/01/15", "10000", "4", "4"});
+  state.table.close();
   scan_duplicates(state);
   // 48 characters for PIC: the date back as MM/DD/YY, the values whole and without their
   // blanks; a size of more than 8 digits widens its column.
@@ -165,10 +161,10 @@ TEST_F(DuplicateScanTest, ListLinesAndAppending) {
             "BIG      GIF   4000000000  01/15/00  [10000x4x4]\r\n"
             "PIC      GIF     123456  05/26/90  [640x480x256]\r\n"
             "PIC      GIF        600  01/02/05  [2x2x2]\r\n");
-  EXPECT_EQ(state.table.record_count(), 0);
+  EXPECT_EQ(state.table.count(), 0);
 }
 
-TEST_F(DuplicateScanTest, ScreenLinesAndTheTableLeftOpen) {
+TEST_F(DuplicateScanTest, ScreenLinesEachEndedAndTheTableLeftForTheLookUps) {
   load({"ZED", "ABC", "PIC"});
   console.print_line("earlier");
   scan_duplicates(state);
@@ -177,15 +173,12 @@ TEST_F(DuplicateScanTest, ScreenLinesAndTheTableLeftOpen) {
   EXPECT_EQ(screen.row_text(2), "");
   EXPECT_EQ(screen.row_text(3), at_status("Indexing all GIF files:", "DONE"));
   EXPECT_EQ(screen.row_text(4), "");
-  EXPECT_EQ(screen.row_text(5), "Scanning for duplicates:");
-  EXPECT_EQ(screen.cursor_row(), 5);
-  EXPECT_EQ(screen.cursor_column(), 70);
-  // Open, with "F" current: moves go in name order and a seek finds a name.
-  ASSERT_TRUE(state.table.is_open());
+  EXPECT_EQ(screen.row_text(5), at_status("Scanning for duplicates:", "DONE"));
+  EXPECT_EQ(screen.cursor_row(), 6);
+  EXPECT_EQ(screen.cursor_column(), 1);
   EXPECT_EQ(left(), (std::vector<std::string>{"ABC 1002", "PIC 1003", "ZED 1001"}));
-  state.table.seek_equal("PIC");
-  ASSERT_FALSE(state.table.at_end());
-  EXPECT_EQ(trim(state.table.retrieve().filesize), "1003");
+  ASSERT_TRUE(state.table.find("PIC"));
+  EXPECT_EQ(trim(state.table.find("PIC")->filesize), "1003");
 }
 
 // A folder listed twice is scanned once, so its pictures are no duplicates of themselves.
@@ -207,7 +200,7 @@ TEST_F(DuplicateScanTest, FolderListedTwiceGivesNoDuplicates) {
   scan_gif_directory(state, "gifs/");
   scan_duplicates(state);
   EXPECT_FALSE(scratch.exists("PIXTAL.DUP"));
-  EXPECT_EQ(state.table.record_count(), 2);
+  EXPECT_EQ(state.table.count(), 2);
   EXPECT_FALSE(state.duplicates_found);
 }
 

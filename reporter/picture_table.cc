@@ -117,6 +117,9 @@ struct PictureTable::Engine {
   sqlite3_stmt* seek_statement = nullptr;
   const IndexDefinition* seek_index = nullptr;
 
+  // The indexes made since the store was opened, by TableIndex.
+  std::uint32_t indexes_made = 0;
+
   Position position = Position::none;
   // The current record (on_row), or the key that a pending move goes on from (after).
   std::int64_t rowid = 0;
@@ -318,9 +321,10 @@ void PictureTable::open_table() {
   e.position = Position::none;
 }
 
-void PictureTable::close_table() {
+void PictureTable::close() {
   Engine& e = *engine_;
   if (!e.db) return;
+  e.indexes_made = 0;
   e.finalize_statements();
   e.execute("COMMIT", "cannot write");
   sqlite3_close_v2(e.db);
@@ -335,6 +339,83 @@ bool PictureTable::is_open() const {
 
 static void require_open(const PictureTable& table, const std::string& store_name) {
   if (!table.is_open()) fault("the picture table in " + store_name + " is not open");
+}
+
+void PictureTable::add(const PictureRecord& record) {
+  open_table();
+  insert(record);
+}
+
+std::optional<PictureRecord> PictureTable::find(std::string_view filename) {
+  open_table();
+  use_index(TableIndex::name);
+  move_first();
+  seek_equal(filename);
+  if (at_end()) return std::nullopt;
+  return retrieve();
+}
+
+void PictureTable::remove(std::string_view filename) {
+  open_table();
+  use_index(TableIndex::name);
+  const std::string stored =
+      column_value(filename.substr(0, filename.find_last_not_of(' ') + 1), kFilename);
+  move_first();
+  seek_equal(filename);
+  while (!at_end() && retrieve().filename == stored) delete_current();
+}
+
+std::int64_t PictureTable::count() {
+  open_table();
+  Engine& e = *engine_;
+  sqlite3_stmt* prepared = e.statement("SELECT count(*) FROM RESOLUTION");
+  if (sqlite3_step(prepared) != SQLITE_ROW) {
+    sqlite3_reset(prepared);
+    e.engine_fault("cannot read");
+  }
+  std::int64_t count = sqlite3_column_int64(prepared, 0);
+  sqlite3_reset(prepared);
+  return count;
+}
+
+void PictureTable::walk(const Visitor& visit) {
+  open_table();
+  Engine& e = *engine_;
+  e.stop_stepping();
+  e.index = nullptr;
+  e.position = Position::none;
+  for (move_first(); !at_end(); move_next()) visit(retrieve());
+}
+
+void PictureTable::walk(TableIndex order, Direction direction, const Visitor& visit) {
+  open_table();
+  use_index(order);
+  const bool forward = direction == Direction::forward;
+  if (forward) {
+    move_first();
+  } else {
+    move_last();
+  }
+  while (!at_end()) {
+    visit(retrieve());
+    if (forward) {
+      move_next();
+    } else {
+      move_previous();
+    }
+  }
+}
+
+void PictureTable::use_index(TableIndex which) {
+  Engine& e = *engine_;
+  const IndexDefinition& index = find_index(which);
+  if (e.index == &index) return;
+  const std::uint32_t bit = 1u << static_cast<unsigned>(which);
+  if (!(e.indexes_made & bit)) {
+    create_index(which);
+    e.indexes_made |= bit;
+  }
+  set_index(which);
 }
 
 void PictureTable::insert(const PictureRecord& record) {
@@ -378,19 +459,6 @@ PictureRecord PictureTable::retrieve() {
           e.values[kHorizontal], e.values[kVertical], e.values[kColors]};
 }
 
-std::int64_t PictureTable::record_count() {
-  require_open(*this, store_name_);
-  Engine& e = *engine_;
-  sqlite3_stmt* prepared = e.statement("SELECT count(*) FROM RESOLUTION");
-  if (sqlite3_step(prepared) != SQLITE_ROW) {
-    sqlite3_reset(prepared);
-    e.engine_fault("cannot read");
-  }
-  std::int64_t count = sqlite3_column_int64(prepared, 0);
-  sqlite3_reset(prepared);
-  return count;
-}
-
 void PictureTable::delete_current() {
   require_open(*this, store_name_);
   Engine& e = *engine_;
@@ -417,18 +485,6 @@ void PictureTable::create_index(TableIndex which) {
   e.execute("CREATE INDEX IF NOT EXISTS \"" + std::string(index.name) + "\" ON RESOLUTION (" +
                 std::string(index.key) + ")",
             "cannot write");
-}
-
-void PictureTable::delete_index(TableIndex which) {
-  const IndexDefinition& index = find_index(which);
-  require_open(*this, store_name_);
-  Engine& e = *engine_;
-  e.finalize_statements();
-  e.execute("DROP INDEX IF EXISTS \"" + std::string(index.name) + "\"", "cannot write");
-  if (e.index == &index) {
-    e.index = nullptr;
-    e.position = Position::none;
-  }
 }
 
 void PictureTable::set_index(TableIndex which) {

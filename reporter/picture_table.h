@@ -1,11 +1,14 @@
-// The picture table "RESOLUTION": one record of six fixed-width text columns per valid GIF, with
-// named indexes, ordered moves in both directions and an exact-match seek. Kept in an SQLite
-// database in the work file PIXTAL.$$2. Keys compare as bytes; equal keys keep insertion order, so
-// a backward walk is exactly the reverse of a forward one. An engine error is a Fault.
+// The picture table "RESOLUTION": one record of six fixed-width text columns per valid GIF, and
+// the queries the phases make of it: add a picture, find one by name, remove a name, walk in an
+// order. Kept in an SQLite database in the work file PIXTAL.$$2. Keys compare as bytes; equal keys
+// keep insertion order, so a backward walk is exactly the reverse of a forward one. An engine
+// error is a Fault.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,36 +60,45 @@ class PictureTable {
   PictureTable(const PictureTable&) = delete;
   PictureTable& operator=(const PictureTable&) = delete;
 
-  // Opens the table, creating store and table when missing; no index is current, so moves visit
-  // every record once (in insertion order).
-  void open_table();
-  void close_table();
-  bool is_open() const;
+  // The store is opened (made when missing) by the first query and stays open until close().
 
   // Stores a record; each field is put in its column by the rules above.
+  void add(const PictureRecord& record);
+  // The first record stored under the name (trailing blanks ignored), or nothing.
+  std::optional<PictureRecord> find(std::string_view filename);
+  // Removes every record stored under the name.
+  void remove(std::string_view filename);
+  std::int64_t count();
+
+  // Called with each record of a walk, every column at its full width; it must not change the
+  // table.
+  using Visitor = std::function<void(const PictureRecord& record)>;
+  enum class Direction { forward, backward };
+  // Every record once, in the order they were stored.
+  void walk(const Visitor& visit);
+  // Every record once, in key order of the index (forward) or exactly the reverse (backward).
+  void walk(TableIndex order, Direction direction, const Visitor& visit);
+
+  // Puts everything stored on the disk and closes the store; the next query opens it again.
+  void close();
+  bool is_open() const;
+
+ private:
+  void open_table();
   void insert(const PictureRecord& record);
-  // The current record, every column at its full width.
   PictureRecord retrieve();
-  std::int64_t record_count();
-  // Removes the current record; the next one in the current index becomes current.
   void delete_current();
-
-  // Creating an existing index or deleting a missing one is harmless.
   void create_index(TableIndex index);
-  void delete_index(TableIndex index);
-  // Makes the index current (always followed by a move or a seek); one not created is a Fault.
   void set_index(TableIndex index);
-
   void move_first();
   void move_last();
   void move_next();
   void move_previous();
-  // True when there is no current record.
   bool at_end();
-  // With "F" current: the first record whose FILENAME equals the key, trailing blanks ignored.
   void seek_equal(std::string_view key);
+  // Makes the index current, created first when it is not there yet.
+  void use_index(TableIndex index);
 
- private:
   struct Engine;
   std::string store_name_;
   std::unique_ptr<Engine> engine_;

@@ -1,5 +1,5 @@
-// Tests of the picture table: stored columns, walks over every index in both directions, seeks,
-// deletes, index handling and engine errors.
+// Tests of the picture table: stored columns, walks over every index in both directions, look-ups
+// by name, removal of a name, and engine errors.
 #include "reporter/picture_table.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 namespace {
 
 using testing_support::ScratchDir;
+using Direction = PictureTable::Direction;
 
 // COLORS is in no index, so the tests use it to tell records apart.
 PictureRecord picture(std::string name, std::string size, std::string date, std::string hor,
@@ -47,26 +48,27 @@ class PictureTableTest : public ::testing::Test {
   PictureTableTest() : table(scratch.at("PIXTAL.$$2")) {}
 
   void fill() {
-    table.open_table();
-    for (const auto& p : kPictures) table.insert(p);
+    for (const auto& p : kPictures) table.add(p);
   }
 
-  // Tags from the current position on, moving with `step`, until at_end.
-  std::vector<std::string> walk(void (PictureTable::*step)()) {
-    std::vector<std::string> tags;
-    while (!table.at_end()) {
-      tags.push_back(tag(table.retrieve()));
-      (table.*step)();
-    }
-    return tags;
+  std::vector<PictureRecord> records(TableIndex index, Direction direction = Direction::forward) {
+    std::vector<PictureRecord> all;
+    table.walk(index, direction, [&](const PictureRecord& r) { all.push_back(r); });
+    return all;
   }
-  std::vector<std::string> forward() {
-    table.move_first();
-    return walk(&PictureTable::move_next);
+  std::vector<std::string> tags(TableIndex index, Direction direction = Direction::forward) {
+    std::vector<std::string> all;
+    table.walk(index, direction, [&](const PictureRecord& r) { all.push_back(tag(r)); });
+    return all;
   }
-  std::vector<std::string> backward() {
-    table.move_last();
-    return walk(&PictureTable::move_previous);
+  std::vector<std::string> stored_order() {
+    std::vector<std::string> all;
+    table.walk([&](const PictureRecord& r) { all.push_back(tag(r)); });
+    return all;
+  }
+  std::string found(std::string_view name) {
+    const std::optional<PictureRecord> r = table.find(name);
+    return r ? tag(*r) : "none";
   }
 
   ScratchDir scratch;
@@ -95,42 +97,38 @@ TEST(PictureColumns, StoreFillsAndCuts) {
 TEST_F(PictureTableTest, RecordIsStoredAtFullColumnWidths) {
   // Sizes of 64 bits, sides and colour counts of five digits and dates with their century fit
   // their columns whole.
-  table.open_table();
-  table.insert(picture("PIC", "123456", "1990/05/26", "640", "480", "256"));
-  table.insert(picture("LONGNAME9", "18446744073709551615", "2024/06/01", "65535", "1", "65535"));
-  table.insert(picture("CUT", "123456789012345678901", "1990/05/26X", "123456", "1", "2"));
-  EXPECT_EQ(table.record_count(), 3);
-  table.move_first();
-  PictureRecord r = table.retrieve();
+  table.add(picture("PIC", "123456", "1990/05/26", "640", "480", "256"));
+  table.add(picture("LONGNAME9", "18446744073709551615", "2024/06/01", "65535", "1", "65535"));
+  table.add(picture("CUT", "123456789012345678901", "1990/05/26X", "123456", "1", "2"));
+  EXPECT_EQ(table.count(), 3);
+  std::vector<PictureRecord> all;
+  table.walk([&](const PictureRecord& r) { all.push_back(r); });
+  ASSERT_EQ(all.size(), 3u);
+  PictureRecord r = all[0];
   EXPECT_EQ(r.filename, "PIC     ");
   EXPECT_EQ(r.filesize, "              123456");
   EXPECT_EQ(r.filedate, "1990/05/26");
   EXPECT_EQ(r.horizontal, "  640");
   EXPECT_EQ(r.vertical, "  480");
   EXPECT_EQ(r.colors, "  256");
-  table.move_next();
-  r = table.retrieve();
+  r = all[1];
   EXPECT_EQ(r.filename, "LONGNAME");
   EXPECT_EQ(r.filesize, "18446744073709551615");
   EXPECT_EQ(r.filedate, "2024/06/01");
   EXPECT_EQ(r.horizontal, "65535");
   EXPECT_EQ(r.vertical, "    1");
   EXPECT_EQ(r.colors, "65535");
-  table.move_next();
   // A longer text keeps its first characters up to the width.
-  r = table.retrieve();
+  r = all[2];
   EXPECT_EQ(r.filesize, "12345678901234567890");
   EXPECT_EQ(r.filedate, "1990/05/26");
   EXPECT_EQ(r.horizontal, "12345");
-  table.move_next();
-  EXPECT_TRUE(table.at_end());
 }
 
 TEST_F(PictureTableTest, FiveDigitValuesAndLongSizesOrderByValue) {
-  table.open_table();
-  table.insert(picture("A", "123456789", "1999/12/31", "10000", "4", "1"));
-  table.insert(picture("B", "99999999", "2000/01/15", "9999", "65535", "2"));
-  table.insert(picture("C", "1000", "1980/01/01", "65535", "10000", "3"));
+  table.add(picture("A", "123456789", "1999/12/31", "10000", "4", "1"));
+  table.add(picture("B", "99999999", "2000/01/15", "9999", "65535", "2"));
+  table.add(picture("C", "1000", "1980/01/01", "65535", "10000", "3"));
   const struct {
     TableIndex index;
     std::vector<std::string> tags;
@@ -140,37 +138,28 @@ TEST_F(PictureTableTest, FiveDigitValuesAndLongSizesOrderByValue) {
       {TableIndex::date_size, {"3", "1", "2"}},
       {TableIndex::ver_size, {"1", "3", "2"}},
   };
-  for (const auto& c : cases) {
-    table.create_index(c.index);
-    table.set_index(c.index);
-    EXPECT_EQ(forward(), c.tags) << static_cast<int>(c.index);
-  }
+  for (const auto& c : cases) EXPECT_EQ(tags(c.index), c.tags) << static_cast<int>(c.index);
 }
 
-TEST_F(PictureTableTest, EmptyTableIsAtEnd) {
-  table.open_table();
-  EXPECT_TRUE(table.at_end());
-  EXPECT_EQ(table.record_count(), 0);
-  table.move_first();
-  EXPECT_TRUE(table.at_end());
-  table.move_last();
-  EXPECT_TRUE(table.at_end());
-  table.create_index(TableIndex::name);
-  table.set_index(TableIndex::name);
-  table.move_first();
-  EXPECT_TRUE(table.at_end());
-  table.move_next();
-  EXPECT_TRUE(table.at_end());
-  EXPECT_THROW(table.retrieve(), Fault);
-  EXPECT_THROW(table.delete_current(), Fault);
+TEST_F(PictureTableTest, EmptyTableHasNothingToWalkOrFind) {
+  EXPECT_EQ(table.count(), 0);
+  EXPECT_EQ(stored_order(), std::vector<std::string>());
+  EXPECT_EQ(tags(TableIndex::name), std::vector<std::string>());
+  EXPECT_EQ(tags(TableIndex::date_name, Direction::backward), std::vector<std::string>());
+  EXPECT_EQ(found("PIC"), "none");
+  table.remove("PIC");
+  EXPECT_EQ(table.count(), 0);
 }
 
-TEST_F(PictureTableTest, WithoutIndexMovesKeepInsertionOrder) {
+TEST_F(PictureTableTest, AWalkWithoutAnIndexKeepsInsertionOrder) {
   fill();
-  std::vector<std::string> inserted = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
-  EXPECT_EQ(forward(), inserted);
-  std::vector<std::string> reversed(inserted.rbegin(), inserted.rend());
-  EXPECT_EQ(backward(), reversed);
+  EXPECT_EQ(stored_order(),
+            (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+  // Also after walks and look-ups by an index.
+  tags(TableIndex::hor_ver_size);
+  found("MID");
+  EXPECT_EQ(stored_order(),
+            (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
 }
 
 // The index columns of each index, in key order, as the table of indexes gives them.
@@ -209,29 +198,22 @@ TEST_F(PictureTableTest, EveryIndexWalksInKeyOrderAndBackwardIsTheReverse) {
   fill();
   for (const auto& index : kIndexCases) {
     SCOPED_TRACE(index.name);
-    table.create_index(index.index);
-    table.set_index(index.index);
-    table.move_first();
-    std::vector<PictureRecord> records;
-    while (!table.at_end()) {
-      records.push_back(table.retrieve());
-      table.move_next();
-    }
-    ASSERT_EQ(records.size(), kPictures.size());
-    for (std::size_t i = 1; i < records.size(); ++i) {
+    const std::vector<PictureRecord> walked = records(index.index);
+    ASSERT_EQ(walked.size(), kPictures.size());
+    for (std::size_t i = 1; i < walked.size(); ++i) {
       std::vector<std::string> before, after;
       for (const auto& column : index.columns) {
-        before.push_back(column(records[i - 1]));
-        after.push_back(column(records[i]));
+        before.push_back(column(walked[i - 1]));
+        after.push_back(column(walked[i]));
       }
       // Keys ascend as bytes; equal keys stay in insertion order.
       EXPECT_TRUE(before < after ||
-                  (before == after && std::stoi(tag(records[i - 1])) < std::stoi(tag(records[i]))))
-          << tag(records[i - 1]) << " before " << tag(records[i]);
+                  (before == after && std::stoi(tag(walked[i - 1])) < std::stoi(tag(walked[i]))))
+          << tag(walked[i - 1]) << " before " << tag(walked[i]);
     }
-    std::vector<std::string> tags = forward();
-    std::vector<std::string> reversed(tags.rbegin(), tags.rend());
-    EXPECT_EQ(backward(), reversed);
+    std::vector<std::string> forward = tags(index.index);
+    std::vector<std::string> reversed(forward.rbegin(), forward.rend());
+    EXPECT_EQ(tags(index.index, Direction::backward), reversed);
   }
 }
 
@@ -247,250 +229,104 @@ TEST_F(PictureTableTest, KnownOrders) {
       {TableIndex::ver_name, {"9", "2", "5", "1", "3", "7", "6", "4", "8"}},
       {TableIndex::hor_ver_size, {"9", "2", "5", "1", "3", "7", "8", "6", "4"}},
   };
-  for (const auto& c : cases) {
-    table.create_index(c.index);
-    table.set_index(c.index);
-    EXPECT_EQ(forward(), c.tags) << static_cast<int>(c.index);
-  }
+  for (const auto& c : cases) EXPECT_EQ(tags(c.index), c.tags) << static_cast<int>(c.index);
 }
 
-TEST_F(PictureTableTest, DirectionChangesRetraceTheWalk) {
+TEST_F(PictureTableTest, FindGivesTheFirstOfTheName) {
   fill();
-  table.create_index(TableIndex::name);
-  table.set_index(TableIndex::name);
-  table.move_first();
-  std::vector<std::string> seen;
-  auto note = [&] { seen.push_back(table.at_end() ? "end" : tag(table.retrieve())); };
-  note();
-  table.move_next();
-  note();
-  table.move_next();
-  note();
-  table.move_previous();
-  note();
-  table.move_previous();
-  note();
-  table.move_next();
-  note();
-  table.move_previous();
-  table.move_previous();
-  note();
-  EXPECT_EQ(seen, (std::vector<std::string>{"9", "2", "5", "2", "9", "2", "end"}));
-  // Within equal keys as well.
-  table.seek_equal("PIC");
-  table.move_next();
-  table.move_previous();
-  EXPECT_EQ(tag(table.retrieve()), "1");
-  table.move_next();
-  table.move_next();
-  table.move_previous();
-  EXPECT_EQ(tag(table.retrieve()), "3");
-}
-
-TEST_F(PictureTableTest, SeekEqualFindsTheFirstOfTheName) {
-  fill();
-  table.insert(picture("ABCDEFGH", "600", "90/01/01", "1", "1", "10"));
-  table.create_index(TableIndex::name);
-  table.set_index(TableIndex::name);
+  table.add(picture("ABCDEFGH", "600", "90/01/01", "1", "1", "10"));
   struct Case {
     std::string key;
-    std::string found;  // tag, or "end"
+    std::string found;  // tag, or "none"
   } cases[] = {
-      {"PIC", "1"},       {"PIC     ", "1"}, {"PIC           ", "1"}, {"AB", "9"},
-      {"ABC", "2"},       {"ZED", "4"},      {"ABCDEFGH", "10"},      {"ABCDEFGHI", "end"},
-      {"ABCDEFG", "end"}, {"NONE", "end"},   {" PIC", "end"},         {"pic", "end"},
-      {"", "end"},        {"ZZZ", "end"},
+      {"PIC", "1"},       {"PIC     ", "1"},     {"PIC           ", "1"},
+      {"AB", "9"},        {"ABC", "2"},          {"ZED", "4"},
+      {"ABCDEFGH", "10"}, {"ABCDEFGHI", "none"}, {"ABCDEFG", "none"},
+      {"NONE", "none"},   {" PIC", "none"},      {"pic", "none"},
+      {"", "none"},       {"ZZZ", "none"},       {"PIC", "1"},
   };
-  for (const auto& c : cases) {
-    table.move_first();
-    table.seek_equal(c.key);
-    EXPECT_EQ(table.at_end() ? "end" : tag(table.retrieve()), c.found) << "'" << c.key << "'";
-  }
-  table.seek_equal("PIC");
-  table.move_next();
-  EXPECT_EQ(tag(table.retrieve()), "3");
-  table.move_next();
-  EXPECT_EQ(tag(table.retrieve()), "7");
-  table.move_next();
-  EXPECT_EQ(tag(table.retrieve()), "4");
-  table.seek_equal("PIC");
-  table.move_previous();
-  EXPECT_EQ(tag(table.retrieve()), "6");
-  // A failed seek leaves no current record.
-  table.seek_equal("NONE");
-  EXPECT_THROW(table.retrieve(), Fault);
+  for (const auto& c : cases) EXPECT_EQ(found(c.key), c.found) << "'" << c.key << "'";
 }
 
-// DIR files seek their pictures mostly in name order: short steps forward, gaps, repeats, names
+// DIR files look their pictures up mostly in name order: short steps forward, gaps, repeats, names
 // that are missing and steps back must all find the first record of the name.
-TEST_F(PictureTableTest, SeeksInNameOrderFindTheFirstOfEachName) {
-  table.open_table();
+TEST_F(PictureTableTest, LookUpsInNameOrderFindTheFirstOfEachName) {
   // N000 is tag 1, N002 tag 2, ... N058 tag 30; odd numbers are missing.
   for (int i = 0; i < 30; ++i) {
     char name[8];
     std::snprintf(name, sizeof name, "N%03d", 2 * i);
-    table.insert(picture(name, "600", "90/01/01", "1", "1", std::to_string(i + 1)));
+    table.add(picture(name, "600", "90/01/01", "1", "1", std::to_string(i + 1)));
   }
-  table.insert(picture("N010", "600", "90/01/01", "1", "1", "D1"));
-  table.insert(picture("N040", "600", "90/01/01", "1", "1", "D2"));
-  table.create_index(TableIndex::name);
-  table.set_index(TableIndex::name);
+  table.add(picture("N010", "600", "90/01/01", "1", "1", "D1"));
+  table.add(picture("N040", "600", "90/01/01", "1", "1", "D2"));
   struct Case {
     std::string key;
-    std::string found;  // tag, or "end"
+    std::string found;  // tag, or "none"
   } cases[] = {
-      {"N000", "1"},   {"N002", "2"},   {"N003", "end"}, {"N004", "3"},  {"N010", "6"},
-      {"N010", "6"},   {"N011", "end"}, {"N012", "7"},   {"N020", "11"}, {"N058", "30"},
-      {"N060", "end"}, {"N012", "7"},   {"N030", "16"},  {"N040", "21"},
+      {"N000", "1"},    {"N002", "2"},    {"N003", "none"}, {"N004", "3"},  {"N010", "6"},
+      {"N010", "6"},    {"N011", "none"}, {"N012", "7"},    {"N020", "11"}, {"N058", "30"},
+      {"N060", "none"}, {"N012", "7"},    {"N030", "16"},   {"N040", "21"}, {"N006", "4"},
+      {"N008", "5"},    {"N009", "none"}, {"N010", "6"},
   };
-  for (const auto& c : cases) {
-    table.move_first();
-    table.seek_equal(c.key);
-    EXPECT_EQ(table.at_end() ? "end" : tag(table.retrieve()), c.found) << c.key;
-  }
-  table.move_next();
-  EXPECT_EQ(tag(table.retrieve()), "D2");
-  table.move_next();
-  EXPECT_EQ(tag(table.retrieve()), "22");
-  table.move_first();
-  EXPECT_EQ(tag(table.retrieve()), "1");
-  // A seek that stepped on stays a walk of the index in both directions.
-  table.seek_equal("N002");
-  table.seek_equal("N006");
-  table.move_previous();
-  EXPECT_EQ(tag(table.retrieve()), "3");
-  table.seek_equal("N004");
-  table.seek_equal("N008");
-  table.move_next();
-  EXPECT_EQ(tag(table.retrieve()), "6");
-  table.move_next();
-  EXPECT_EQ(tag(table.retrieve()), "D1");
+  for (const auto& c : cases) EXPECT_EQ(found(c.key), c.found) << c.key;
+  // Records added between look-ups are found too.
+  table.add(picture("N011", "600", "90/01/01", "1", "1", "N"));
+  EXPECT_EQ(found("N011"), "N");
+  EXPECT_EQ(found("N012"), "7");
 }
 
-TEST_F(PictureTableTest, SeekNeedsAnIndex) {
+TEST_F(PictureTableTest, RemoveTakesEveryRecordOfTheNameAndNoOther) {
   fill();
-  EXPECT_THROW(table.seek_equal("PIC"), Fault);
+  table.remove("PIC");
+  EXPECT_EQ(table.count(), 6);
+  EXPECT_EQ(found("PIC"), "none");
+  EXPECT_EQ(tags(TableIndex::name), (std::vector<std::string>{"9", "2", "5", "8", "6", "4"}));
+  table.remove("ABC  ");
+  table.remove("AB");
+  table.remove("NONE");
+  EXPECT_EQ(tags(TableIndex::name), (std::vector<std::string>{"8", "6", "4"}));
+  EXPECT_EQ(stored_order(), (std::vector<std::string>{"4", "6", "8"}));
+  for (const char* name : {"B", "MID", "ZED"}) table.remove(name);
+  EXPECT_EQ(table.count(), 0);
 }
 
-TEST_F(PictureTableTest, DeleteMakesTheNextRecordCurrent) {
-  fill();
-  table.create_index(TableIndex::name);
-  table.set_index(TableIndex::name);
-  // F order: 9 2 5 8 6 1 3 7 4.
-  table.seek_equal("MID");
-  table.delete_current();
-  EXPECT_EQ(tag(table.retrieve()), "1");
-  table.move_previous();
-  EXPECT_EQ(tag(table.retrieve()), "8");
-  // Equal keys: deleting the first PIC makes the second current.
-  table.seek_equal("PIC");
-  table.delete_current();
-  EXPECT_EQ(tag(table.retrieve()), "3");
-  table.delete_current();
-  EXPECT_EQ(tag(table.retrieve()), "7");
-  table.move_next();
-  EXPECT_EQ(tag(table.retrieve()), "4");
-  // The last record: nothing is current after it.
-  table.delete_current();
-  EXPECT_TRUE(table.at_end());
-  EXPECT_EQ(table.record_count(), 5);
-  EXPECT_EQ(forward(), (std::vector<std::string>{"9", "2", "5", "8", "7"}));
-  // Deleting from the front empties the table.
-  table.move_first();
-  while (!table.at_end()) table.delete_current();
-  EXPECT_EQ(table.record_count(), 0);
-  table.move_last();
-  EXPECT_TRUE(table.at_end());
-}
-
-TEST_F(PictureTableTest, DeleteWithoutIndexFollowsInsertionOrder) {
-  fill();
-  table.move_first();
-  table.move_next();
-  table.delete_current();
-  EXPECT_EQ(tag(table.retrieve()), "3");
-  table.move_last();
-  table.delete_current();
-  EXPECT_TRUE(table.at_end());
-  EXPECT_EQ(forward(), (std::vector<std::string>{"1", "3", "4", "5", "6", "7", "8"}));
-}
-
-TEST_F(PictureTableTest, InsertDuringAWalkKeepsTheWalkSound) {
-  fill();
-  table.create_index(TableIndex::name);
-  table.set_index(TableIndex::name);
-  table.seek_equal("MID");
-  table.insert(picture("NEW", "600", "90/01/01", "1", "1", "10"));
-  table.insert(picture("AAA", "600", "90/01/01", "1", "1", "11"));
-  table.move_next();
-  EXPECT_EQ(tag(table.retrieve()), "10");
-  table.move_next();
-  EXPECT_EQ(tag(table.retrieve()), "1");
-  EXPECT_EQ(forward(),
-            (std::vector<std::string>{"11", "9", "2", "5", "8", "6", "10", "1", "3", "7", "4"}));
-}
-
-TEST_F(PictureTableTest, IndexHandling) {
-  fill();
-  // Twice is harmless, and so is deleting an index that is not there.
-  table.create_index(TableIndex::date_name);
-  table.create_index(TableIndex::date_name);
-  table.delete_index(TableIndex::ver_size);
-  table.set_index(TableIndex::date_name);
-  EXPECT_EQ(forward().size(), kPictures.size());
-  // An index that was never created.
-  EXPECT_THROW(table.set_index(TableIndex::name), Fault);
-  // Deleting the current index leaves no index current: moves go in insertion order.
-  table.delete_index(TableIndex::date_name);
-  EXPECT_TRUE(table.at_end());
-  EXPECT_EQ(forward(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-  EXPECT_THROW(table.set_index(TableIndex::date_name), Fault);
-  EXPECT_EQ(table.record_count(), 9);
-}
-
-TEST_F(PictureTableTest, RecordsAndIndexesOutliveClose) {
-  table.open_table();
-  table.insert(picture("ONE", "600", "90/01/01", "1", "1", "1"));
-  table.close_table();
+TEST_F(PictureTableTest, RecordsOutliveClose) {
+  table.add(picture("ONE", "600", "90/01/01", "1", "1", "1"));
+  EXPECT_TRUE(table.is_open());
+  table.close();
   EXPECT_FALSE(table.is_open());
   EXPECT_TRUE(scratch.exists("PIXTAL.$$2"));
-  table.open_table();
-  EXPECT_TRUE(table.is_open());
-  table.insert(picture("AAA", "600", "90/01/01", "1", "1", "2"));
-  table.create_index(TableIndex::name);
-  table.close_table();
+  EXPECT_EQ(found("ONE"), "1");
+  table.add(picture("AAA", "600", "90/01/01", "1", "1", "2"));
+  table.close();
+  table.close();  // twice is harmless
 
   PictureTable again(scratch.at("PIXTAL.$$2"));
-  again.open_table();
-  EXPECT_EQ(again.record_count(), 2);
-  again.set_index(TableIndex::name);
-  again.move_first();
-  EXPECT_EQ(tag(again.retrieve()), "2");
-  again.close_table();
+  EXPECT_EQ(again.count(), 2);
+  std::vector<std::string> names;
+  again.walk(TableIndex::name, Direction::forward,
+             [&](const PictureRecord& r) { names.push_back(tag(r)); });
+  EXPECT_EQ(names, (std::vector<std::string>{"2", "1"}));
+  again.close();
 }
 
 TEST_F(PictureTableTest, EngineErrorsNameTheStore) {
   PictureTable missing(scratch.at("NOWHERE/PIXTAL.$$2"));
   try {
-    missing.open_table();
+    missing.add(kPictures[0]);
     FAIL() << "no fault";
   } catch (const Fault& f) {
     EXPECT_NE(std::string(f.what()).find("PIXTAL.$$2"), std::string::npos) << f.what();
   }
+  EXPECT_FALSE(missing.is_open());
   scratch.write("PIXTAL.$$2", std::string(4096, 'x'));
   try {
-    table.open_table();
+    table.count();
     FAIL() << "no fault";
   } catch (const Fault& f) {
     EXPECT_NE(std::string(f.what()).find("PIXTAL.$$2: file is not a database"), std::string::npos)
         << f.what();
   }
-}
-
-TEST_F(PictureTableTest, ClosedTableRefusesWork) {
-  EXPECT_TRUE(table.at_end());
-  EXPECT_THROW(table.insert(kPictures[0]), Fault);
-  EXPECT_THROW(table.move_first(), Fault);
 }
 
 }  // namespace

@@ -124,17 +124,15 @@ void count_picture(ReportStats& stats, double h, double v, double c, double b) {
 ReportStats collect_statistics(RunState& state, std::int64_t n) {
   ReportStats stats;
   Console& console = state.console;
-  state.table.move_first();
   console.new_line();
   console.print("Analyzing GIF database line:");
   move_to_status_column(console);
-  for (std::int64_t k = 1; k <= n; ++k) {
-    show_count(console, k);
-    const PictureRecord record = state.table.retrieve();
+  std::int64_t k = 0;
+  state.table.walk([&](const PictureRecord& record) {
+    show_count(console, ++k);
     count_picture(stats, column_value(record.horizontal), column_value(record.vertical),
                   column_value(record.colors), column_value(record.filesize));
-    state.table.move_next();
-  }
+  });
   show_done(console, "DONE     ");
   stats.picture_count = static_cast<double>(n);
   return stats;

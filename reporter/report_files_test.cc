@@ -210,13 +210,12 @@ TEST_F(ReportFilesTest, AverageOfTwoWidthsIsRoundedDown) {
 
 TEST_F(ReportFilesTest, StatisticsPassVisitsEveryRecordWithItsProgressLine) {
   PictureTable& table = state_.table;
-  table.open_table();
-  table.insert({"A", "1000", "1990/05/26", "640", "480", "256"});
-  table.insert({"B", "", "1990/05/26", "641", "", "0"});
-  table.insert({"C", "24", "1990/05/26", "320", "200", "16"});
+  table.add({"A", "1000", "1990/05/26", "640", "480", "256"});
+  table.add({"B", "", "1990/05/26", "641", "", "0"});
+  table.add({"C", "24", "1990/05/26", "320", "200", "16"});
   console_.print_line("before");
   const ReportStats stats = collect_statistics(state_, 3);
-  table.close_table();
+  table.close();
 
   EXPECT_EQ(stats.picture_count, 3);
   EXPECT_EQ(stats.total_bytes, 1024);

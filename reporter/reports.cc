@@ -21,26 +21,19 @@ namespace {
 constexpr int kLightRed = 12;
 constexpr int kBrightWhite = 15;
 
-void write_listing(RunState& state, ReportPair& reports, int s, std::int64_t n) {
+void write_listing(RunState& state, ReportPair& reports, int s) {
   const int m = std::abs(s);
-  PictureTable& table = state.table;
   Console& console = state.console;
-  // The name index is normally still there from the duplicate scan; making it again is harmless.
   const TableIndex index = *kReportStyles[static_cast<std::size_t>(m)].index;
-  table.create_index(index);
-  table.set_index(index);
-  if (s > 0) {
-    table.move_first();
-  } else {
-    table.move_last();
-  }
   console.new_line();
   console.print("Creating File Listing Line:");
   move_to_status_column(console);
   const ColourCodes pcb_codes = ColourCodes::pcb();
-  for (std::int64_t k = 1; k <= n; ++k) {
-    show_count(console, k);
-    const PictureRecord record = table.retrieve();
+  std::int64_t k = 0;
+  const auto direction =
+      s > 0 ? PictureTable::Direction::forward : PictureTable::Direction::backward;
+  state.table.walk(index, direction, [&](const PictureRecord& record) {
+    show_count(console, ++k);
     const int colour = k % 2 == 1 ? kBrightWhite : kLightRed;
     reports.current_colour = state.colour_codes[colour];
 
@@ -54,13 +47,7 @@ void write_listing(RunState& state, ReportPair& reports, int s, std::int64_t n) 
     reports.report_text("  " + to_display_date(record.filedate) + "  ");
     reports.report_text(resolution_tag(record.horizontal, record.vertical, record.colors));
     reports.report_blank_line();
-
-    if (s > 0) {
-      table.move_next();
-    } else {
-      table.move_previous();
-    }
-  }
+  });
   show_done(console, "DONE    ");
 }
 
@@ -69,6 +56,7 @@ void write_listing(RunState& state, ReportPair& reports, int s, std::int64_t n) 
 void write_reports(RunState& state) {
   const int s = state.settings.report_selection;
   const int m = std::abs(s);
+  // Checked with the configuration; the style table has no row beyond.
   if (m > 31) fault("report selection " + std::to_string(s) + " reached the report phase");
   Console& console = state.console;
 
@@ -84,19 +72,16 @@ void write_reports(RunState& state) {
 
   ReportPair reports;
   open_report_files(reports);
-  state.table.open_table();
-  const std::int64_t n = state.table.record_count();
+  const std::int64_t n = state.table.count();
   if (n == 0) {
     if (m != 16) write_empty_report(state, reports);
   } else {
-    if (m != 1 && m != 17) state.table.delete_index(TableIndex::name);
     if (m <= 16) {
       const ReportStats stats = collect_statistics(state, n);
       write_summary(state, reports, stats);
     }
-    if (m != 16) write_listing(state, reports, s, n);
+    if (m != 16) write_listing(state, reports, s);
   }
-  state.table.close_table();
   close_report_files(reports);
   console.new_line();
   console.print_line("Created Report Files PIXTAL and PIXTALG");

@@ -152,13 +152,11 @@ class ReportPhaseTest : public ::testing::Test {
   // duplicate scan leaves behind.
   void load_pictures() {
     PictureTable& table = state_.table;
-    table.open_table();
-    table.insert({"PIC", "123456", "1999/12/31", "640", "480", "256"});
-    table.insert({"ZEBRA", "2000", "2000/01/15", "320", "200", "256"});
-    table.insert({"APPLE", "2345678", "1990/05/26", "800", "600", "16"});
-    table.insert({"MOON", "1234567", "1990/05/26", "320", "512", "256"});
-    table.create_index(TableIndex::name);
-    table.close_table();
+    table.add({"PIC", "123456", "1999/12/31", "640", "480", "256"});
+    table.add({"ZEBRA", "2000", "2000/01/15", "320", "200", "256"});
+    table.add({"APPLE", "2345678", "1990/05/26", "800", "600", "16"});
+    table.add({"MOON", "1234567", "1990/05/26", "320", "512", "256"});
+    table.close();
   }
 
   void write_style(int style) {
@@ -279,9 +277,8 @@ TEST_F(ReportPhaseTest, ListingOnlyStyleHoldsNothingButListingLines) {
 
 TEST_F(ReportPhaseTest, OnePictureIsOneBrightWhiteLineInEitherDirection) {
   PictureTable& table = state_.table;
-  table.open_table();
-  table.insert({"PIC", "123456", "1999/12/31", "640", "480", "256"});
-  table.close_table();
+  table.add({"PIC", "123456", "1999/12/31", "640", "480", "256"});
+  table.close();
   for (int style : {23, -23}) {
     write_style(style);
     EXPECT_EQ(scratch_.read("PIXTALG"), "\x1b[0;1;37m" + kListingLines.at("PIC") + "\r\n");
@@ -290,12 +287,11 @@ TEST_F(ReportPhaseTest, OnePictureIsOneBrightWhiteLineInEitherDirection) {
 
 TEST_F(ReportPhaseTest, NamesWithAnAtSignAreShownAsText) {
   PictureTable& table = state_.table;
-  table.open_table();
-  table.insert({"@X8F", "1000", "1999/12/31", "640", "480", "256"});
-  table.insert({"@CLS@", "2000", "1999/12/31", "640", "480", "256"});
-  table.insert({"PLAIN", "3000", "1999/12/31", "640", "480", "256"});
-  table.insert({"@@@@@@@@", "4000", "1999/12/31", "640", "480", "256"});
-  table.close_table();
+  table.add({"@X8F", "1000", "1999/12/31", "640", "480", "256"});
+  table.add({"@CLS@", "2000", "1999/12/31", "640", "480", "256"});
+  table.add({"PLAIN", "3000", "1999/12/31", "640", "480", "256"});
+  table.add({"@@@@@@@@", "4000", "1999/12/31", "640", "480", "256"});
+  table.close();
   // Each @ is followed by the line's own colour code, which takes no column: the columns after
   // the name stand where they stand for any other name. "@" sorts before the letters.
   const std::string plain =

@@ -161,7 +161,7 @@ void show_checked_error(RunState& state, const CheckedError& error) {
 // Closes every file, deletes the work files, restores the whole-screen window, light cyan on
 // black, cursor at row 24 column 1; the exit status `status`.
 int finish_run(RunState& state, int status) {
-  if (state.table.is_open()) state.table.close_table();
+  state.table.close();
   // Work files in a folder this run does not hold may be another run's; a check's are its own.
   if (state.check || state.lock.holds_current_folder()) delete_work_files(state);
   Console& console = state.console;
@@ -202,7 +202,6 @@ int run_phases(RunState& state, std::string_view command_tail) {
     show_no_gifs_note(state.console);
   }
   state.console.new_line();
-  check_report_selection(state);
   if (state.check) return finish_run(state, 0);  // a check writes no reports and keeps no lists
   if (!state.missing_folders.empty()) {
     keep_last_lists(state);

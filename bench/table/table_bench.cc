@@ -54,9 +54,9 @@ Scan scan(const std::string& lister, const std::vector<std::string>& folders) {
   start = Clock::now();
   scan_duplicates(state);
   result.duplicates = seconds_since(start);
-  result.records = state.table.record_count();
+  result.records = state.table.count();
   result.duplicates_found = state.duplicates_found;
-  state.table.close_table();
+  state.table.close();
   return result;
 }
 

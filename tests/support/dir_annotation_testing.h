@@ -58,19 +58,16 @@ class Board {
   std::string read(std::string_view name) { return scratch.read(name); }
 
   void fill_table(const std::vector<Picture>& pictures) {
-    state.table.open_table();
     for (const Picture& p : pictures)
-      state.table.insert({p.name, p.filesize, "90/05/26", p.horizontal, p.vertical, p.colors});
-    state.table.create_index(TableIndex::name);
-    state.table.close_table();
+      state.table.add({p.name, p.filesize, "90/05/26", p.horizontal, p.vertical, p.colors});
+    state.table.close();
   }
 
-  // The phase as the run sequence calls it: the table open with "F" current.
+  // The phase as the run sequence calls it.
   void annotate(int bar_column) {
     state.settings.bar_column = bar_column;
-    state.table.open_table();
-    state.table.set_index(TableIndex::name);
     annotate_dir_files(state);
+    state.table.close();  // as the end of the run does
   }
 
   testing_support::ScratchDir scratch;
@@ -83,10 +80,8 @@ class Board {
 inline bool table_holds_five_digits() {
   Board board;
   board.fill_table({{"PIC", "65535", "1", "2"}});
-  board.state.table.open_table();
-  board.state.table.move_first();
-  const std::string horizontal = board.state.table.retrieve().horizontal;
-  board.state.table.close_table();
+  const std::string horizontal = board.state.table.find("PIC")->horizontal;
+  board.state.table.close();
   return horizontal.find("65535") != std::string::npos;
 }
 
