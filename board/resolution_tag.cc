@@ -5,6 +5,9 @@
 
 namespace {
 
+constexpr std::size_t kColumn32 = 31;
+constexpr std::size_t kColumn34 = 33;
+
 std::size_t digits_at(std::string_view text, std::size_t at) {
   std::size_t end = at;
   while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
@@ -31,6 +34,20 @@ bool is_resolution_tag(std::string_view text) {
     ++at;
   }
   return at == text.size();
+}
+
+bool is_column_34_line(std::string_view line) {
+  return line.find('|') == kColumn32 && line.find('[') == kColumn34 &&
+         line.find(']') > kColumn34 && line.find('x') > kColumn34 &&
+         is_resolution_tag(line.substr(kColumn34));
+}
+
+std::string_view column_34_tag(std::string_view line) {
+  return line.substr(kColumn34);
+}
+
+std::string with_column_34_tag(std::string_view line, std::string_view tag) {
+  return std::string(line.substr(0, kColumn34)) + std::string(tag);
 }
 
 bool is_bar_alone(std::string_view visible) {

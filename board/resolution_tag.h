@@ -16,9 +16,9 @@ std::string resolution_tag(std::string_view horizontal, std::string_view vertica
 // "[" digits "x" digits "x" digits "]".
 bool is_resolution_tag(std::string_view text);
 
-// A tag of this layout on a line.
+// A tag of this layout on a line, or of the column-34 layout.
 struct TagPlace {
-  enum class Kind { none, appended, tag_line };
+  enum class Kind { none, appended, tag_line, column_34 };
   Kind kind = Kind::none;
   std::string tag;
   std::size_t text_end = 0;  // appended: the visible length of the text before blanks and tag
@@ -29,6 +29,16 @@ struct TagPlace {
 // a tag after a blank; a separate tag line when all before the tag is blanks but for one "|" in
 // columns 1 to 49, else an appended tag.
 TagPlace find_tag(std::string_view visible);
+
+// A resolution line of the layout an earlier tool wrote, as the line stands with its trailing
+// blanks removed (colour codes count as characters here): the first "|" in column 32, the first
+// "[" in column 34, the first "]" and the first lower-case "x" after it, and from column 34 to the
+// end a resolution tag. pix-off removes such a line; pixtal counts it as its block's tag.
+bool is_column_34_line(std::string_view line);
+// The tag of a column-34 resolution line.
+std::string_view column_34_tag(std::string_view line);
+// The line with another tag from column 34: still a column-34 resolution line.
+std::string with_column_34_tag(std::string_view line, std::string_view tag);
 
 // A line of blanks but for one "|" in columns 1 to 49: with a tag appended it would read as a
 // separate tag line, so its tag goes on a tag line below it instead.

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr std::size_t kBarIndex = 31;      // column 32
-constexpr std::size_t kBracketIndex = 33;  // column 34
-
 // The visible text of a line, borrowed when the line holds no colour code: most lines hold none.
 std::string_view visible_of(std::string_view line, std::string& storage) {
   if (line.find("@X") == std::string_view::npos) return line;
@@ -22,20 +19,12 @@ bool may_end_in_tag(std::string_view line) {
   return !line.empty() && (line.back() == ']' || line.find("@X") != std::string_view::npos);
 }
 
-// The first "|" in column 32, the first "[" in column 34, the first "]" and the first "x" of the
-// line after it, and a true tag from column 34 to the end.
-bool is_column_34_tag(std::string_view line) {
-  return line.find('|') == kBarIndex && line.find('[') == kBracketIndex &&
-         line.find(']') > kBracketIndex && line.find('x') > kBracketIndex &&
-         is_resolution_tag(line.substr(kBracketIndex));
-}
-
 }  // namespace
 
 bool is_resolution_line(std::string_view line) {
   line = without_trailing_blanks(line);
   if (!may_end_in_tag(line)) return false;
-  if (is_column_34_tag(line)) return true;
+  if (is_column_34_line(line)) return true;
   std::string storage;
   return find_tag(visible_of(line, storage)).kind == TagPlace::Kind::tag_line;
 }

@@ -69,7 +69,9 @@ bool holds_gif_entry(const std::string& file_name) {
   return found;
 }
 
-// One line of a description block as read: trailing blanks removed, and the tag it carries.
+// One line of a description block as read: trailing blanks removed, and the tag it carries. A
+// column-34 resolution line counts as a tag, so that a block carries one tag, whichever tool
+// wrote it, and pix-off takes out all that pixtal adds.
 struct BlockLine {
   std::string line;
   std::string visible;
@@ -81,6 +83,10 @@ BlockLine block_line(std::string_view raw) {
   b.line = trim_right(raw);
   b.visible = visible_text(b.line);
   b.place = find_tag(b.visible);
+  if (b.place.kind == TagPlace::Kind::none && is_column_34_line(b.line)) {
+    b.place.kind = TagPlace::Kind::column_34;
+    b.place.tag = std::string(column_34_tag(b.line));
+  }
   return b;
 }
 
@@ -173,7 +179,8 @@ class Annotator {
   }
 
   // A line of the block: the tag that stays is kept, or replaced where it stood; every other
-  // tag of this layout goes; with no tag at all, the last line gets the current one.
+  // tag goes; with no tag at all, the last line gets the current one. An entry line is never
+  // taken out, whatever it looks like.
   void write_block_line(const BlockLine& b, std::int64_t index, const BlockTags& tags) {
     if (b.place.kind == TagPlace::Kind::none) {
       if (tags.kept < 0 && index == tags.count - 1) {
@@ -183,8 +190,11 @@ class Annotator {
       }
     } else if (index != tags.kept) {
       if (b.place.kind == TagPlace::Kind::appended) dir_file_.write_line(without_tag(b));
+      if (b.place.kind == TagPlace::Kind::column_34 && index == 0) dir_file_.write_line(b.line);
     } else if (b.place.tag == tag_) {
       dir_file_.write_line(b.line);
+    } else if (b.place.kind == TagPlace::Kind::column_34) {
+      dir_file_.write_line(with_column_34_tag(b.line, tag_));
     } else if (b.place.kind == TagPlace::Kind::tag_line) {
       dir_file_.write_line(tag_line(bar_column_for(b.place.bar_column), tag_));
     } else {

@@ -1,6 +1,7 @@
 // The DIR annotation over many generated DIR files and picture tables (colour codes, long lines,
-// stale tags and tag lines, entries of another size): a second run changes nothing, nothing but
-// tags changes, and every block of a picture in the table carries exactly its tag.
+// stale tags and tag lines, column-34 resolution lines, entries of another size): a second run
+// changes nothing, nothing but tags changes, and every block of a picture in the table carries
+// exactly its tag.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -83,7 +84,7 @@ class DirFileMaker {
   std::string line() {
     const std::string& name =
         names[static_cast<std::size_t>(number(0, static_cast<int>(names.size()) - 1))];
-    switch (number(0, 14)) {
+    switch (number(0, 15)) {
       case 0:
         return "";
       case 1:
@@ -109,6 +110,8 @@ class DirFileMaker {
         return tag_line();
       case 11:
         return blanks(31) + "| " + text(static_cast<std::size_t>(number(50, 120)));
+      case 12:  // a column-34 resolution line of an earlier tool
+        return blanks(31) + "| " + some_tag();
       default:
         return chance(50) ? entry_line(name) : continuation_line();
     }

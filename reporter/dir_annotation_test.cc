@@ -302,6 +302,48 @@ std::vector<AnnotationCase> stale_tag_cases() {
   };
 }
 
+// A column-34 resolution line ("|" in column 32, the tag from column 34, as an earlier tool wrote
+// it and pix-off removes it) is its block's tag: kept when current, replaced when stale, and no
+// second tag is added.
+std::vector<AnnotationCase> column_34_cases() {
+  const std::string b = "B.GIF        1000  05-26-90  Second picture";
+  const std::string col34_800 = blanks(31) + "| " + kTag800;
+  const std::string col34_640 = blanks(31) + "| " + kTag640;
+  const std::vector<Picture> kB800 = {{"B", "800", "600", "256", "1000"}};
+  return {
+      {"a current column-34 line is the tag", crlf_lines({b, col34_800}), kB800, 32,
+       crlf_lines({b, col34_800})},
+      {"a current one with blanks after it loses only the blanks",
+       crlf_lines({b, col34_800 + "   "}), kB800, 32, crlf_lines({b, col34_800})},
+      {"a stale one gets the current tag where it stood", crlf_lines({b, col34_640}), kB800, 32,
+       crlf_lines({b, col34_800})},
+      {"one in the middle of a block is the tag",
+       crlf_lines({b, col34_800, blanks(31) + "| more words"}), kB800, 32,
+       crlf_lines({b, col34_800, blanks(31) + "| more words"})},
+      {"a second tag goes: the current one stays",
+       crlf_lines({b + blanks(22) + kTag800, col34_640}), kB800, 32,
+       crlf_lines({b + blanks(22) + kTag800})},
+      {"a second tag goes: the last stale one is replaced",
+       crlf_lines({b, col34_640, blanks(31) + "|" + blanks(34) + kTag320}), kB800, 32,
+       crlf_lines({b, blanks(31) + "|" + blanks(33) + kTag800})},
+      {"a column-34 entry line is never taken out",
+       crlf_lines({"B.GIF" + blanks(26) + "| " + kTag640, col34_800}), kB800, 32,
+       crlf_lines({"B.GIF" + blanks(26) + "| " + kTag640, col34_800})},
+      {"a column-34 entry line alone is its own tag",
+       crlf_lines({"B.GIF" + blanks(26) + "| " + kTag640}), kB800, 32,
+       crlf_lines({"B.GIF" + blanks(26) + "| " + kTag800})},
+      {"colour codes count as columns, as pix-off counts them",
+       crlf_lines({b, "@X07" + blanks(27) + "| " + kTag800}), kB800, 32,
+       crlf_lines({b, "@X07" + blanks(27) + "| " + kTag800})},
+      {"[ in column 35 is no tag", crlf_lines({b, blanks(31) + "|  " + kTag800}), kB800, 32,
+       crlf_lines({b, blanks(31) + "|  " + kTag800 + blanks(18) + kTag800})},
+      {"text after the tag is no tag", crlf_lines({b, col34_800 + " x"}), kB800, 32,
+       crlf_lines({b, col34_800 + " x" + blanks(17) + kTag800})},
+      {"outside a block it is no entry's tag", crlf_lines({b, "", col34_640}), kB800, 32,
+       crlf_lines({b + blanks(22) + kTag800, "", col34_640})},
+  };
+}
+
 // Values of five digits, whole in the tag.
 std::vector<AnnotationCase> five_digit_cases() {
   return {
@@ -443,6 +485,10 @@ TEST(AnnotateDirFiles, EachEntryHoldingABarGetsItsOwnTag) {
 
 TEST(AnnotateDirFiles, StaleTagsAreReplacedByTheCurrentOne) {
   expect_cases(stale_tag_cases());
+}
+
+TEST(AnnotateDirFiles, AColumn34ResolutionLineIsTheBlocksTag) {
+  expect_cases(column_34_cases());
 }
 
 TEST(AnnotateDirFiles, FiveDigitValuesMakeWholeTags) {

@@ -1,7 +1,8 @@
 // The tags in DIR files as a sysop sees them, through the real pixtal and pix-off on a small
 // board: an entry whose description holds a "|", a file tagged the old way, colour codes, a line
-// longer than 78 characters, size fields, a one-entry DIR file, and a replaced picture. Each DIR
-// file is compared byte for byte; a second run touches none; pix-off gives every one back.
+// longer than 78 characters, size fields, a one-entry DIR file, resolution lines an earlier tool
+// wrote, and a replaced picture. Each DIR file is compared byte for byte; a second run touches
+// none; pix-off gives every one back as pix-off alone would leave it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -33,6 +34,8 @@ const std::string kOtherSun = "SUN.GIF          4999  05-01-93  Another sunset, 
 const std::string kLong =
     "B.GIF        1000  05-26-90  Second picture, whose description runs past column 78";
 const std::string kTagLine = blanks(31) + "|" + blanks(33);
+// A resolution line as an earlier tool wrote it, which pix-off removes: it is its block's tag.
+const std::string kColumn34 = blanks(31) + "| ";
 
 struct DirCase {
   std::string name;
@@ -55,6 +58,8 @@ std::vector<DirCase> dir_cases() {
       {"SIZES", crlf_lines({kOtherSun, kSun}),
        crlf_lines({kOtherSun, kSun + blanks(26) + "[640x480x256]"})},
       {"ONE", crlf_lines({kSun}), crlf_lines({kSun + blanks(26) + "[640x480x256]"})},
+      {"OLDTOOL", crlf_lines({kB, kColumn34 + "[800x600x256]", kSun, kColumn34 + "[320x200x16]"}),
+       crlf_lines({kB, kColumn34 + "[800x600x256]", kSun, kColumn34 + "[640x480x256]"})},
   };
 }
 
@@ -126,12 +131,15 @@ TEST_F(DirTags, AReplacedPictureLeavesOneTagAndPixOffGivesTheFilesBack) {
   EXPECT_EQ(board_.read("COLOURS"),
             crlf_lines({"@X0E   Pictures of the board", "@X0F" + a, "@X07" + kC}));
   EXPECT_EQ(board_.read("LONG"), crlf_lines({kLong, kTagLine + "[800x600x256]", a}));
+  EXPECT_EQ(board_.read("OLDTOOL"),
+            crlf_lines({kB, kColumn34 + "[800x600x256]", kSun, kColumn34 + "[640x480x256]"}));
 
   RunResult run = testing_support::run(executable("pix-off"), {"PIXTALO.CFG"}, board_.path(), "yy");
   ASSERT_EQ(run.status, 0) << run.errors;
   for (const DirCase& c : dir_cases()) {
     std::string expected = c.name == "OLDWAY" ? crlf_lines({kA, kB, kC}) : c.input;
     if (c.name == "LONG") expected = crlf_lines({kLong, kA});  // its trailing blanks are gone
+    if (c.name == "OLDTOOL") expected = crlf_lines({kB, kSun});  // as pix-off alone leaves it
     EXPECT_EQ(board_.read(c.name), expected) << c.name;
   }
 }

@@ -479,7 +479,7 @@ TEST(LiveBoard, TextAfterACtrlZIsKept) {
     tail.push_back(dir_entry("UP" + std::to_string(k) + ".ZIP", 100, "05-01-93", "a caller's"));
   const std::string after = "\x1a" + crlf_lines(tail);
   const std::string head = crlf_lines({dir_entry("SUNSET.GIF", 2000, "05-01-93", "Sunset"),
-                                       kTagIndent + "| [640x480x256]"}) +
+                                       kTagIndent + "| [320x200x16]"}) +
                            "Line three";
   for (const char* program : {"pixtal", "pix-off"}) {
     SCOPED_TRACE(program);

@@ -186,12 +186,26 @@ inline std::string size_field(const std::string& line) {
   return field;
 }
 
-// The lines of a block without their tags of the annotation's layout: a tag line goes, an
+// A column-34 resolution line, the layout pix-off removes, as the line stands (colour codes
+// count as characters): "|" first in column 32, "[" first in column 34, no "]" or lower-case
+// "x" before it, and a tag from column 34 to the end.
+inline bool is_column_34_line(std::string_view line) {
+  if (line.size() < 34 || line.find('|') != 31 || line.find('[') != 33) return false;
+  const std::string_view before = line.substr(0, 33);
+  return before.find(']') == std::string_view::npos && before.find('x') == std::string_view::npos &&
+         is_tag(line.substr(33));
+}
+
+// The lines of a block without their tags: a tag line and a column-34 resolution line go, an
 // appended tag goes with the blanks before it. The tags found are added to `tags`.
 inline std::vector<std::string> untagged(const std::vector<std::string>& block,
                                          std::vector<std::string>& tags) {
   std::vector<std::string> lines;
   for (const std::string& line : block) {
+    if (is_column_34_line(line)) {
+      tags.emplace_back(line.substr(33));
+      continue;
+    }
     const std::string tag = tag_at_78(line);
     if (tag.empty()) {
       lines.push_back(line);
@@ -214,8 +228,9 @@ struct TaggedPicture {
 // What an annotation may do to a DIR file, checked on its input and output bytes: every line
 // written ends in CR LF; nothing changes outside the description blocks of the pictures in
 // `pictures` (base name -> tag and size; an entry with a size field of another size is not its
-// picture's); in each such block only tags of the annotation's layout change, and the block ends
-// up with exactly one, its picture's, unless its last line holds it already. Returns the first
+// picture's); in each such block only tags change (of the annotation's layout or column-34
+// resolution lines), and the block ends up with exactly one, its picture's, unless its last line
+// holds it already. Returns the first
 // violation, or an empty text.
 inline std::string check_annotation(std::string_view input, std::string_view output,
                                     const std::map<std::string, TaggedPicture>& pictures) {
