@@ -37,9 +37,8 @@ bool is_resolution_tag(std::string_view text) {
 }
 
 bool is_column_34_line(std::string_view line) {
-  return line.find('|') == kColumn32 && line.find('[') == kColumn34 &&
-         line.find(']') > kColumn34 && line.find('x') > kColumn34 &&
-         is_resolution_tag(line.substr(kColumn34));
+  return line.find('|') == kColumn32 && line.find('[') == kColumn34 && line.find(']') > kColumn34 &&
+         line.find('x') > kColumn34 && is_resolution_tag(line.substr(kColumn34));
 }
 
 std::string_view column_34_tag(std::string_view line) {

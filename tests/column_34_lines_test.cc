@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
+#include "console/console.h"
 #include "remover/remover.h"
 #include "tests/support/dir_annotation_testing.h"
 #include "tests/support/gif_files.h"

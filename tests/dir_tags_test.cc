@@ -138,7 +138,7 @@ TEST_F(DirTags, AReplacedPictureLeavesOneTagAndPixOffGivesTheFilesBack) {
   ASSERT_EQ(run.status, 0) << run.errors;
   for (const DirCase& c : dir_cases()) {
     std::string expected = c.name == "OLDWAY" ? crlf_lines({kA, kB, kC}) : c.input;
-    if (c.name == "LONG") expected = crlf_lines({kLong, kA});  // its trailing blanks are gone
+    if (c.name == "LONG") expected = crlf_lines({kLong, kA});    // its trailing blanks are gone
     if (c.name == "OLDTOOL") expected = crlf_lines({kB, kSun});  // as pix-off alone leaves it
     EXPECT_EQ(board_.read(c.name), expected) << c.name;
   }
