@@ -45,10 +45,8 @@ HostPath real_file(const DosName& name, std::string_view shown) {
 FileRewrite::FileRewrite(const DosName& name) : name_(name.text()) {
   target_ = real_file(name, name_);
   FileSystem& fs = file_system();
-  // A FIFO or a device is refused before it is opened: opening a FIFO would wait for ever.
+  // Opened without waiting, then looked at: a FIFO or a device in its place is never read.
   FileStatus st;
-  if (fs.status(target_, true, st) && st.kind != FileKind::regular)
-    fault("cannot rewrite " + name_ + ": not an ordinary file");
   original_fd_ = fs.open(target_, OpenMode::read);
   if (original_fd_ < 0) system_fault("cannot open", name_);
   if (!fs.status_of(original_fd_, st)) system_fault("cannot open", name_);
@@ -63,8 +61,6 @@ FileRewrite::FileRewrite(const HostPath& path, std::string_view shown_name, bool
     HostPath real;
     if (fs.real_path(target_, real)) target_ = real;
   }
-  if (fs.status(target_, true, st) && st.kind != FileKind::regular)
-    fault("cannot rewrite " + name_ + ": not an ordinary file");
   original_fd_ = fs.open(target_, OpenMode::read);
   if (original_fd_ < 0) {
     if (errno == ENOENT && may_be_new) return;
@@ -177,33 +173,112 @@ void FileRewrite::flush() {
   if (!written) system_fault("cannot write", name_);
 }
 
-// The temporary file, complete, replaces the file: flushed, given the old file's permissions,
-// owner and group (none for a new file), closed and renamed.
-void FileRewrite::put_in_place(const FileStatus& like) {
+// The new content, complete, on the disk with the old file's permissions, owner and group (none
+// for a new file) and closed: the slow part, done before the last look at the old file, so that
+// the look and the swap stand as close together as they can.
+void FileRewrite::finish_temporary(const FileStatus& like) {
   FileSystem& fs = file_system();
   flush();
-  if (!fs.sync(temporary_fd_)) system_fault("cannot write", name_);
   if (original_fd_ >= 0 && !fs.set_permissions(temporary_fd_, like))
     system_fault("cannot keep the permissions, owner and group of", name_);
+  if (!fs.sync(temporary_fd_)) system_fault("cannot write", name_);
+  FileStatus made;
+  if (!fs.status_of(temporary_fd_, made)) system_fault("cannot write", name_);
+  made_ = made;
   int fd = temporary_fd_;
   temporary_fd_ = -1;
   if (!fs.close(fd)) system_fault("cannot write", name_);
-  if (!fs.rename(temporary_, target_)) system_fault("cannot rewrite", name_);
+}
+
+void FileRewrite::forget_temporary() {
   set_interrupt_temporary_file(nullptr);
   temporary_ = HostPath();
 }
 
-// The old file changed between the last look at it and the rename (an upload appended to it):
-// its whole content, the change included, goes back in place of the new content.
-void FileRewrite::put_old_content_back() {
+// Whether the file at the name and the old file are still the file read, as it was read.
+bool FileRewrite::still_as_read() {
   FileSystem& fs = file_system();
   FileStatus now;
-  if (!fs.status_of(original_fd_, now)) system_fault("cannot rewrite", name_);
-  buffer_.clear();
-  matched_ = 0;
-  start_temporary();
-  copy_old(0, now.size);
-  put_in_place(now);
+  FileStatus old;
+  if (!fs.status(target_, true, now)) system_fault("cannot rewrite", name_);
+  if (!fs.status_of(original_fd_, old)) system_fault("cannot rewrite", name_);
+  return now.same_state(*expected_) && old.same_state(*expected_);
+}
+
+// The bytes of `from` after its first `offset` go on at the end of the file at the name, as an
+// upload appends them: nobody's bytes are written over.
+void FileRewrite::carry_over(int from, std::uint64_t offset) {
+  FileSystem& fs = file_system();
+  FileStatus source;
+  if (!fs.status_of(from, source)) system_fault("cannot read", name_);
+  if (source.size <= offset) return;
+  int to = fs.open(target_, OpenMode::append);
+  if (to < 0) system_fault("cannot write", name_);
+  std::string block(kBlock, '\0');
+  bool done = true;
+  for (std::uint64_t at = offset; done && at < source.size;) {
+    std::int64_t got = fs.read_at(from, block.data(), kBlock, at);
+    if (got <= 0) break;
+    done = fs.write(to, std::string_view(block.data(), static_cast<std::size_t>(got)));
+    at += static_cast<std::uint64_t>(got);
+  }
+  done = done && fs.sync(to);
+  done = fs.close(to) && done;
+  if (!done) system_fault("cannot write", name_);
+}
+
+// After the swap the temporary name holds what the name held at that instant. When that is the
+// old file as read, it goes. Otherwise someone's change landed between the last look and the
+// swap (an upload appended, an editor saved over the file): what they left goes back in place,
+// by the same swap, and whatever reached the new content meanwhile goes on after it.
+bool FileRewrite::settle_swap() {
+  FileSystem& fs = file_system();
+  FileStatus displaced;
+  FileStatus old;
+  if (!fs.status(temporary_, false, displaced)) system_fault("cannot rewrite", name_);
+  if (!fs.status_of(original_fd_, old)) system_fault("cannot rewrite", name_);
+  if (displaced.same_file(*expected_) && old.same_content(*expected_)) {
+    if (!fs.remove(temporary_)) system_fault("cannot rewrite", name_);
+    forget_temporary();
+    return true;
+  }
+  if (!fs.exchange(temporary_, target_)) system_fault("cannot rewrite", name_);
+  FileStatus back;
+  if (!fs.status(temporary_, false, back)) system_fault("cannot rewrite", name_);
+  if (!back.same_file(made_)) {
+    // Saved over yet again between the two swaps: that file stays where it now is.
+    fault("cannot rewrite " + name_ + ": it was saved over twice while it was replaced; " +
+          "the second save is in " + temporary_.text());
+  }
+  int made = fs.open(temporary_, OpenMode::read);
+  if (made < 0) system_fault("cannot read", name_);
+  try {
+    carry_over(made, made_.size);
+  } catch (...) {
+    fs.close(made);
+    throw;
+  }
+  fs.close(made);
+  if (!fs.remove(temporary_)) system_fault("cannot rewrite", name_);
+  forget_temporary();
+  return false;
+}
+
+// The old file, renamed over, may still gain bytes from a writer that had it open: they go on
+// after the new content, which the caller then does again.
+bool FileRewrite::take_late_changes() {
+  FileSystem& fs = file_system();
+  FileStatus old;
+  if (!fs.status_of(original_fd_, old)) system_fault("cannot rewrite", name_);
+  // Renamed over, the old file has lost its name (a change of its status): only its content
+  // counts.
+  if (old.same_content(*expected_)) return true;
+  if (old.size <= expected_->size) {
+    fault("cannot rewrite " + name_ +
+          ": it was changed in place while it was replaced; check its content");
+  }
+  carry_over(original_fd_, expected_->size);
+  return false;
 }
 
 bool FileRewrite::commit() {
@@ -228,30 +303,31 @@ bool FileRewrite::commit() {
   }
   FileStatus old;
   if (original_fd_ >= 0 && !fs.status_of(original_fd_, old)) system_fault("cannot rewrite", name_);
-  if (expected_) {
-    // Just before the replace: the file must still be the one read, as it was read.
-    FileStatus now;
-    if (!fs.status(target_, true, now)) system_fault("cannot rewrite", name_);
-    if (!now.same_state(*expected_) || !old.same_state(*expected_)) {
+  finish_temporary(old);
+  bool kept = true;
+  if (!expected_ || original_fd_ < 0) {
+    if (!fs.rename(temporary_, target_)) system_fault("cannot rewrite", name_);
+    forget_temporary();
+  } else {
+    // From the last look to the end of the swap no signal ends the run half way.
+    InterruptsHeld held;
+    if (!still_as_read()) {
       discard_temporary();
       return false;
     }
+    if (fs.exchange(temporary_, target_)) {
+      kept = settle_swap();
+    } else {
+      // A file system that cannot swap: the rename, whose instant is the one left open.
+      if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        system_fault("cannot rewrite", name_);
+      if (!fs.rename(temporary_, target_)) system_fault("cannot rewrite", name_);
+      forget_temporary();
+    }
+    if (kept) kept = take_late_changes();
   }
-  put_in_place(old);
   committed_ = true;
   changed_ = true;
-  bool kept = true;
-  if (expected_) {
-    FileStatus after;
-    if (!fs.status_of(original_fd_, after)) system_fault("cannot rewrite", name_);
-    // Renamed over, the old file has lost its name (a change of its status): only its content
-    // counts.
-    if (!after.same_content(*expected_)) {
-      put_old_content_back();
-      changed_ = false;
-      kept = false;
-    }
-  }
   if (original_fd_ >= 0) fs.close(original_fd_);
   original_fd_ = -1;
   // The rename itself reaches the disk with the folder; the new content is complete either way.

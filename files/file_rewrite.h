@@ -8,9 +8,13 @@
 // one left by a kill is removed by the next run (remove_leftover_rewrites) or replaced by the
 // next rewrite of that file.
 //
-// Someone else may change the file meanwhile (a caller's upload appends to a DIR file): given the
-// status the file had when its content was read (expect()), commit() replaces it only while it
-// still has that status, and otherwise leaves it as it is for the caller to do again.
+// Someone else may change the file meanwhile (a caller's upload appends to a DIR file, an editor
+// saves over it): given the status the file had when its content was read (expect()), commit()
+// writes the new content to the disk first, then looks once more and swaps the two names in one
+// step; what the swap took away is looked at, and a change that landed in between goes back in
+// place (the swap again) with anything that reached the new content meanwhile after it. Bytes
+// that the old file gains from a writer that still has it open go on at the end of the file.
+// Nothing is written over anyone's bytes, and nothing appended is lost.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +49,9 @@ class FileRewrite {
   // The old file's bytes from `offset` to its end, as they stand.
   void write_rest_of_old(std::uint64_t offset);
   // Puts the new content in place (or leaves the file alone when nothing changed). False when the
-  // file no longer has the expected status: it then holds its own content (the other change
-  // included) and none of the new.
+  // file changed meanwhile: it then holds every byte of the other change, either its own content
+  // without the new, or the new content with the bytes appended meanwhile after it; the caller
+  // does it again from what it holds.
   bool commit();
   // After commit(): whether the file's content changed.
   bool changed() const { return changed_; }
@@ -55,8 +60,12 @@ class FileRewrite {
   void start_temporary();
   void flush();
   void copy_old(std::uint64_t from, std::uint64_t to);
-  void put_in_place(const FileStatus& like);
-  void put_old_content_back();
+  void finish_temporary(const FileStatus& like);
+  void forget_temporary();
+  bool still_as_read();
+  void carry_over(int from, std::uint64_t offset);
+  bool settle_swap();
+  bool take_late_changes();
   void discard_temporary();
   std::string name_;
   HostPath target_;     // the real file on the host
@@ -64,6 +73,7 @@ class FileRewrite {
   int original_fd_ = -1;
   int temporary_fd_ = -1;
   std::optional<FileStatus> expected_;
+  FileStatus made_;              // the temporary file, complete
   std::uint64_t matched_ = 0;    // bytes written so far that equal the old content
   std::string compare_;          // old content read ahead for the comparison
   std::size_t compare_pos_ = 0;  // the next byte of compare_ to compare

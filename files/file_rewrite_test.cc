@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ namespace dos {
 namespace {
 
 using testing_support::ScratchDir;
+using testing_support::write_file;
 using Names = std::vector<std::string>;
 
 // Every entry of a folder, hidden ones included, in byte order.
@@ -311,33 +313,194 @@ TEST(FileRewrite, AFileChangedSinceItWasReadIsNotReplaced) {
   EXPECT_EQ(entries(scratch.path()), Names{"DIR1"});
 }
 
-// A change in the instant between the last look and the rename lands on the old file, which is
-// then put back whole, the change included.
-TEST(FileRewrite, AChangeDuringTheRenameIsPutBack) {
-  ScratchDir scratch;
-  scratch.write("DIR1", "old line\r\n");
+// Saves `content` over `path` as an editor does: a new file renamed over the name.
+void save_over(const std::string& path, const std::string& content) {
+  const std::string saved = path + ".saved";
+  int fd = ::open(saved.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+  ::close(fd);
+  ASSERT_EQ(::rename(saved.c_str(), path.c_str()), 0);
+}
+
+// How many times `part` stands in `text`.
+int count_of(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// The real file system as one that cannot swap two names (NFS, some older ones) sees it.
+class WithoutSwap : public RealFileSystem {
+ public:
+  bool exchange(const HostPath&, const HostPath&) override {
+    errno = EINVAL;
+    return false;
+  }
+};
+
+// One rewrite of "old line" into "new line" over a faulty file system whose watch makes the
+// other process's changes; `swap_fails` makes the swap fail as on a file system that cannot.
+struct WatchedRewrite {
+  bool kept = false;
+  std::string fault;
+  std::int64_t operations = 0;
+};
+WatchedRewrite rewrite_watched(const std::string& path,
+                               const std::function<void(std::int64_t, const std::string&)>& watch,
+                               bool swap_fails) {
   RealFileSystem real;
-  FaultyFileSystem faulty(real);
-  const std::string path = scratch.at("DIR1");
-  bool appended = false;
-  faulty.watch([&](std::int64_t, const std::string& operation) {
-    if (!appended && operation.starts_with("rename ")) {
-      appended = true;
-      append(path, "uploaded\r\n");
-    }
-  });
+  WithoutSwap without_swap;
+  FaultyFileSystem faulty(swap_fails ? static_cast<FileSystem&>(without_swap) : real);
+  faulty.watch(watch);
+  WatchedRewrite result;
+  // The content is made from the file as it is now, before the rewrite's first operation.
+  const FileStatus as_read = file_status(path);
   FileSystem* before = use_file_system(&faulty);
-  bool kept;
-  {
+  try {
     FileRewrite rewrite(path);
-    rewrite.expect(file_status(path));
+    rewrite.expect(as_read);
     rewrite.write_line("new line");
-    kept = rewrite.commit();
+    result.kept = rewrite.commit();
+  } catch (const Fault& fault) {
+    result.fault = fault.what();
   }
   use_file_system(before);
-  EXPECT_TRUE(appended);
-  EXPECT_FALSE(kept);
-  EXPECT_EQ(scratch.read("DIR1"), "old line\r\nuploaded\r\n");
+  result.operations = faulty.operations();
+  return result;
+}
+
+// The operations of the longest rewrite: one with an upload at the swap, which puts back.
+std::int64_t operations_of_a_rewrite(bool swap_fails) {
+  ScratchDir scratch;
+  scratch.write("DIR1", "old line\r\n");
+  const std::string path = scratch.at("DIR1");
+  return rewrite_watched(
+             path,
+             [&](std::int64_t, const std::string& operation) {
+               if (operation.starts_with("exchange ") || operation.starts_with("rename "))
+                 append(path, "upload\r\n");
+             },
+             swap_fails)
+      .operations;
+}
+
+// An upload appended before operation `first` and another before operation `second` of the
+// rewrite, for every pair: both uploads are in the file after it, once each. Where the rewrite
+// says it replaced the file, it holds the new content, uploads after it; else it holds its old
+// content or the new, with every upload, for the caller to do again. With the swap, the uploads
+// keep their order; on a file system that cannot swap, the late one may come first.
+TEST(FileRewrite, TwoUploadsAtAnyTwoOperationsAreBothKept) {
+  for (bool swap_fails : {false, true}) {
+    SCOPED_TRACE(swap_fails ? "a file system without the swap" : "with the swap");
+    const std::int64_t operations = operations_of_a_rewrite(swap_fails);
+    int put_back = 0;
+    for (std::int64_t first = 1; first <= operations; ++first) {
+      for (std::int64_t second = first; second <= operations; ++second) {
+        SCOPED_TRACE("uploads at operations " + std::to_string(first) + " and " +
+                     std::to_string(second));
+        ScratchDir scratch;
+        scratch.write("DIR1", "old line\r\n");
+        const std::string path = scratch.at("DIR1");
+        std::vector<std::string> uploads;
+        WatchedRewrite run = rewrite_watched(
+            path,
+            [&](std::int64_t n, const std::string&) {
+              for (std::int64_t at : {first, second}) {
+                if (n != at) continue;
+                uploads.push_back("upload " + std::to_string(uploads.size() + 1) + "\r\n");
+                append(path, uploads.back());
+              }
+            },
+            swap_fails);
+        ASSERT_EQ(run.fault, "");
+        const std::string now = scratch.read("DIR1");
+        for (const std::string& upload : uploads) EXPECT_EQ(count_of(now, upload), 1) << now;
+        std::string in_order = now.substr(0, std::min<std::size_t>(now.size(), 10));
+        for (const std::string& upload : uploads) in_order += upload;
+        if (run.kept) {
+          EXPECT_EQ(now, "new line\r\n" + in_order.substr(10)) << now;
+        } else {
+          EXPECT_TRUE(now.starts_with("old line\r\n") || now.starts_with("new line\r\n")) << now;
+          if (!swap_fails) {
+            EXPECT_EQ(now, in_order);
+          }
+          ++put_back;
+        }
+        EXPECT_EQ(now.size(), 10 + 10 * uploads.size());
+        EXPECT_EQ(entries(scratch.path()), Names{"DIR1"});
+        if (HasFailure()) return;
+      }
+    }
+    EXPECT_GT(put_back, 0);
+  }
+}
+
+// An editor's save over the file (a new file renamed over its name) at any operation of the
+// rewrite: the save is what the file holds after it. On a file system that cannot swap, a save in
+// the instant between the last look and the rename itself is the one that the rename replaces.
+TEST(FileRewrite, AnEditorsSaveAtAnyOperationIsKept) {
+  for (bool swap_fails : {false, true}) {
+    SCOPED_TRACE(swap_fails ? "a file system without the swap" : "with the swap");
+    const std::int64_t operations = operations_of_a_rewrite(swap_fails);
+    for (std::int64_t at = 1; at <= operations; ++at) {
+      SCOPED_TRACE("saved at operation " + std::to_string(at));
+      ScratchDir scratch;
+      scratch.write("DIR1", "old line\r\n");
+      const std::string path = scratch.at("DIR1");
+      bool saved = false;
+      bool saved_before_rename = false;
+      WatchedRewrite run = rewrite_watched(
+          path,
+          [&](std::int64_t n, const std::string& operation) {
+            if (n != at) return;
+            save_over(path, "edited\r\n");
+            saved = true;
+            saved_before_rename =
+                operation.starts_with("exchange ") || operation.starts_with("rename ");
+          },
+          swap_fails);
+      ASSERT_EQ(run.fault, "");
+      if (!saved) continue;  // past the end of this rewrite
+      if (saved_before_rename) {
+        if (swap_fails) {
+          EXPECT_EQ(scratch.read("DIR1"), "new line\r\n");
+        } else {
+          EXPECT_EQ(scratch.read("DIR1"), "edited\r\n") << "the swap leaves no instant open";
+        }
+      } else {
+        EXPECT_EQ(scratch.read("DIR1"), "edited\r\n");
+      }
+      EXPECT_EQ(entries(scratch.path()), Names{"DIR1"});
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// A writer that had the old file open before the swap and writes after it: its bytes go on at the
+// end of the new content, and the caller is told to do the file again.
+TEST(FileRewrite, BytesWrittenToTheOldFileAfterTheSwapGoOnAfterTheNewContent) {
+  ScratchDir scratch;
+  scratch.write("DIR1", "old line\r\n");
+  const std::string path = scratch.at("DIR1");
+  int writer = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  bool swapped = false;
+  WatchedRewrite run = rewrite_watched(
+      path,
+      [&](std::int64_t, const std::string& operation) {
+        if (swapped && operation.starts_with("remove ")) {
+          ASSERT_EQ(::write(writer, "late\r\n", 6), 6);
+          swapped = false;
+        }
+        if (operation.starts_with("exchange ")) swapped = true;
+      },
+      false);
+  ::close(writer);
+  ASSERT_EQ(run.fault, "");
+  EXPECT_FALSE(run.kept);
+  EXPECT_EQ(scratch.read("DIR1"), "new line\r\nlate\r\n");
   EXPECT_EQ(entries(scratch.path()), Names{"DIR1"});
 }
 

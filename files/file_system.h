@@ -55,6 +55,8 @@ struct FolderEntry {
 using FolderVisitor = std::function<void(const FolderEntry& entry)>;
 
 enum class OpenMode {
+  // Read only, never waiting: a FIFO or a device in the file's place opens at once, and the
+  // opener looks at what it opened (status_of) before it reads.
   read,
   create,        // write only, created or emptied
   append,        // write only at the end, created when missing
@@ -93,6 +95,10 @@ class FileSystem {
   // The handle is closed even when false comes back (data the system could not store).
   virtual bool close(int file) = 0;
   virtual bool rename(const HostPath& from, const HostPath& to) = 0;
+  // Swaps the two names in one step, both existing: each then names the file the other named, so
+  // nothing loses its last name. False with EINVAL (or ENOSYS, ENOTSUP) where the file system
+  // cannot.
+  virtual bool exchange(const HostPath& first, const HostPath& second) = 0;
   virtual bool remove(const HostPath& path) = 0;
   // The path with every symbolic link followed.
   virtual bool real_path(const HostPath& path, HostPath& real) = 0;

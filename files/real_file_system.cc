@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace {
 int open_flags(OpenMode mode) {
   switch (mode) {
     case OpenMode::read:
-      return O_RDONLY;
+      return O_RDONLY | O_NONBLOCK;
     case OpenMode::create:
       return O_WRONLY | O_CREAT | O_TRUNC;
     case OpenMode::append:
@@ -172,6 +173,10 @@ bool RealFileSystem::close(int file) {
 
 bool RealFileSystem::rename(const HostPath& from, const HostPath& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RealFileSystem::exchange(const HostPath& first, const HostPath& second) {
+  return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0;
 }
 
 bool RealFileSystem::remove(const HostPath& path) {

@@ -47,8 +47,21 @@ bool LineReader::open(const DosName& name, bool stop_at_ctrl_z) {
 
 bool LineReader::open(const HostPath& path, std::string_view shown_name, bool stop_at_ctrl_z) {
   close();
-  int fd = file_system().open(path, OpenMode::read);
+  FileSystem& fs = file_system();
+  int fd = fs.open(path, OpenMode::read);
   if (fd < 0) return false;
+  // Opened without waiting: a FIFO, a socket or a device put in the file's place is not read.
+  FileStatus st;
+  if (!fs.status_of(fd, st)) {
+    const int error = errno;
+    fs.close(fd);
+    errno = error;
+    return false;
+  }
+  if (st.kind == FileKind::other) {
+    fs.close(fd);
+    fault("cannot open " + std::string(shown_name) + ": not an ordinary file");
+  }
   fd_ = fd;
   start_reading(shown_name, stop_at_ctrl_z);
   file_offset_ = 0;

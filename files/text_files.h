@@ -26,7 +26,8 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  // Opens for reading; false (errno set) when the file cannot be opened.
+  // Opens for reading; false (errno set) when the file cannot be opened. A FIFO, a socket or a
+  // device in the file's place is never read: a Fault "cannot open <name>: not an ordinary file".
   bool open(const DosName& name, bool stop_at_ctrl_z = false);
   bool open(const HostPath& path, std::string_view shown_name, bool stop_at_ctrl_z = false);
   // Opens or raises a Fault "cannot open <name>: <cause>".

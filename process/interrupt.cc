@@ -143,6 +143,18 @@ void set_interrupt_temporary_file(const char* host_path) {
   g_path_slot = slot;
 }
 
+InterruptsHeld::InterruptsHeld() {
+  static_assert(sizeof(sigset_t) <= sizeof(before_));
+  sigset_t held;
+  sigemptyset(&held);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal_number);
+  sigprocmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(before_));
+}
+
+InterruptsHeld::~InterruptsHeld() {
+  sigprocmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(before_), nullptr);
+}
+
 bool take_continued() {
   return g_continued.exchange(false);
 }

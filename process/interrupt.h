@@ -6,6 +6,7 @@
 // safe inside a signal.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // Installs the handlers once; later calls do nothing.
@@ -19,6 +20,19 @@ void set_interrupt_output(std::string_view bytes);
 void set_interrupt_terminal_mode(const void* original, const void* keys);
 // A temporary file removed when an interrupt ends the program; nullptr for none.
 void set_interrupt_temporary_file(const char* host_path);
+
+// While one lives, an interrupt waits: it ends the program only once the step it guards (the swap
+// of a rewritten file and what settles it) is over.
+class InterruptsHeld {
+ public:
+  InterruptsHeld();
+  ~InterruptsHeld();
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  alignas(16) unsigned char before_[128];  // the signal mask before, as the system keeps it
+};
 
 // True once after the program went on after a stop.
 bool take_continued();

@@ -140,6 +140,9 @@ dos::FileStatus copy_to_work_file(const dos::HostPath& target, std::string_view 
   } closer{from};
   dos::FileStatus as_read;
   if (!fs.status_of(from, as_read)) system_fault("cannot read", name);
+  // Opened without waiting: a FIFO or a device put in the DIR file's place is not read.
+  if (as_read.kind != dos::FileKind::regular)
+    fault("cannot rewrite " + std::string(name) + ": not an ordinary file");
   dos::FileRewrite copy(work, kWorkFile, /*may_be_new=*/true);
   std::string block(kCopyBlock, '\0');
   for (;;) {

@@ -120,6 +120,11 @@ bool FaultyFileSystem::rename(const HostPath& from, const HostPath& to) {
   return inner_.rename(from, to);
 }
 
+bool FaultyFileSystem::exchange(const HostPath& first, const HostPath& second) {
+  if (!pass("exchange", first.text() + " " + second.text())) return false;
+  return inner_.exchange(first, second);
+}
+
 bool FaultyFileSystem::remove(const HostPath& path) {
   if (!pass("remove", path.text())) return false;
   return inner_.remove(path);
