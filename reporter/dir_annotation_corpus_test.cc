@@ -183,12 +183,9 @@ TEST(AnnotationCorpus, EntriesRenamedToGifsCarryExactlyTheirOwnTags) {
   std::vector<Picture> pictures;
   std::mt19937 random(1993);
   std::vector<std::vector<std::string>> resolutions = {
-      {"640", "480", "256"}, {"320", "200", "16"},    {"1024", "768", "256"},
-      {"1", "1", "2"},       {"9999", "9999", "256"}, {"800", "600", "16"}};
-  if (annotation_testing::table_holds_five_digits()) {
-    resolutions.push_back({"10000", "4", "4"});
-    resolutions.push_back({"65535", "65535", "256"});
-  }
+      {"640", "480", "256"}, {"320", "200", "16"},     {"1024", "768", "256"},
+      {"1", "1", "2"},       {"9999", "9999", "256"},  {"800", "600", "16"},
+      {"10000", "4", "4"},   {"65535", "65535", "256"}};
   std::size_t entries = 0;
   std::size_t entries_of_other_sizes = 0;
   for (const auto& [name, bytes] : corpus) {

@@ -492,8 +492,6 @@ TEST(AnnotateDirFiles, AColumn34ResolutionLineIsTheBlocksTag) {
 }
 
 TEST(AnnotateDirFiles, FiveDigitValuesMakeWholeTags) {
-  if (!annotation_testing::table_holds_five_digits())
-    GTEST_SKIP() << "the picture table does not hold five digits yet";
   expect_cases(five_digit_cases());
 }
 
