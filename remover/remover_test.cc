@@ -14,6 +14,7 @@
 
 #include "console/keyboard.h"
 #include "process/fault.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/sample_dir_file.h"
 #include "tests/support/scratch.h"
 
@@ -22,18 +23,6 @@ namespace {
 using testing::HasSubstr;
 using testing_support::crlf_lines;
 using testing_support::ScratchDir;
-
-// Makes a folder the current directory for the life of the object.
-class InFolder {
- public:
-  explicit InFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~InFolder() { std::filesystem::current_path(old_); }
-
- private:
-  std::filesystem::path old_;
-};
 
 // Gives the bytes of `keys` one by one, then the end of input; remembers the screen rows 12 seen
 // at each wait for a key.
@@ -107,7 +96,7 @@ class Remover : public testing::Test {
   const Screen& screen() const { return console.screen(); }
 
   ScratchDir scratch;
-  InFolder in_folder;
+  testing_support::CurrentFolder in_folder;
   Console console;
   std::unique_ptr<ScriptedKeys> keys;
 };

@@ -19,6 +19,7 @@
 #include "files/real_file_system.h"
 #include "process/fault.h"
 #include "reporter/text_format.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/gif_files.h"
 #include "tests/support/scratch.h"
 #include "text/blanks.h"
@@ -58,12 +59,7 @@ void expect_record(const PictureRecord& r, const Expected& e) {
 // The reporter names its work files relative to the current folder: each test runs in its own.
 class DirectoryScanTest : public ::testing::Test {
  protected:
-  DirectoryScanTest() : state(console) {
-    state.lister_program = executable("pixlst");
-    home = std::filesystem::current_path();
-    std::filesystem::current_path(scratch.path());
-  }
-  ~DirectoryScanTest() override { std::filesystem::current_path(home); }
+  DirectoryScanTest() : state(console) { state.lister_program = executable("pixlst"); }
 
   // A GIF of the given screen and file size, dated at noon local time.
   void gif(const std::string& name, int width, int height, int colours, std::size_t size,
@@ -100,7 +96,7 @@ class DirectoryScanTest : public ::testing::Test {
   ScratchDir scratch;
   Console console;
   RunState state;
-  std::filesystem::path home;
+  testing_support::CurrentFolder in_scratch{scratch.path()};
 };
 
 TEST_F(DirectoryScanTest, ThreeGifsAndATextFile) {

@@ -12,6 +12,7 @@
 
 #include "reporter/directory_scan.h"
 #include "reporter/text_format.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/gif_files.h"
 #include "tests/support/scratch.h"
 #include "text/blanks.h"
@@ -29,11 +30,7 @@ std::string at_status(std::string label, std::string status) {
 // The reporter names its work files relative to the current folder: each test runs in its own.
 class DuplicateScanTest : public ::testing::Test {
  protected:
-  DuplicateScanTest() : state(console) {
-    home = std::filesystem::current_path();
-    std::filesystem::current_path(scratch.path());
-  }
-  ~DuplicateScanTest() override { std::filesystem::current_path(home); }
+  DuplicateScanTest() : state(console) {}
 
   // Records as the directory scan leaves them: inserted in this order, the table closed. The
   // size tells the records apart: 1001 for the first, 1002 for the second and so on.
@@ -65,7 +62,7 @@ class DuplicateScanTest : public ::testing::Test {
   ScratchDir scratch;
   Console console;
   RunState state;
-  std::filesystem::path home;
+  testing_support::CurrentFolder in_scratch{scratch.path()};
 };
 
 TEST_F(DuplicateScanTest, EveryCopyOfANameIsListedAndDeleted) {

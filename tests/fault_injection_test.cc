@@ -32,6 +32,7 @@ using testing_support::packed_for_colours;
 using testing_support::read_file;
 using testing_support::run_faulty;
 using testing_support::ScratchDir;
+using testing_support::without_line_ends;
 using testing_support::write_file;
 
 // Every file and folder under `folder`, hidden ones too: relative path to content and mode.
@@ -135,14 +136,6 @@ int pix_off() {
   return pix_off_program("PIXTALO.CFG");
 }
 
-// Text without line ends: the transcript breaks a fault line longer than 80 columns.
-std::string squeezed(const std::string& text) {
-  std::string result;
-  for (char c : text)
-    if (c != '\n' && c != '\r') result += c;
-  return result;
-}
-
 int count_of(const std::string& text, const std::string& part) {
   int count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -229,7 +222,7 @@ class EveryOperation : public ::testing::Test {
       return;
     }
     EXPECT_EQ(count_of("\n" + run.output, "\n" + prefix), 1) << run.output;
-    std::string all = squeezed(run.output);
+    std::string all = without_line_ends(run.output);
     std::size_t at = all.find(prefix);
     ASSERT_NE(at, std::string::npos) << run.output;
     std::string message = all.substr(at + prefix.size());
@@ -338,7 +331,7 @@ TEST_F(PixOffEveryOperation, FailingAnyOperationIsOneFaultLineAndRecoverable) {
     SCOPED_TRACE(run.faulted);
     expect_one_fault(kPixOffBoard, run, error_at(n), dir);
     if (dir.exists("tempfile.$$$")) {
-      EXPECT_NE(squeezed(run.output).find("; the previous content of"), std::string::npos)
+      EXPECT_NE(without_line_ends(run.output).find("; the previous content of"), std::string::npos)
           << run.output;
     }
     expect_recoverable(dir);

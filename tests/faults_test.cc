@@ -37,6 +37,7 @@ using testing_support::gif_bytes;
 using testing_support::packed_for_colours;
 using testing_support::read_file;
 using testing_support::RunResult;
+using testing_support::without_line_ends;
 using testing_support::write_file;
 
 const std::string kResolutionLine = std::string(31, ' ') + "| [640x480x256]";
@@ -330,20 +331,13 @@ TEST(PixOffKill, EveryDirFileIsOldOrNewAndAWorkFileLeftMakesTheNextRunWait) {
               all_old_or_new, in_work_file);
 }
 
-// Text without line ends: the transcript breaks a fault line longer than 80 columns.
-std::string squeezed(const std::string& text) {
-  std::string result;
-  for (char c : text)
-    if (c != '\n' && c != '\r') result += c;
-  return result;
-}
-
 // The fault of a run: exactly one fault line, and the whole message in the transcript.
 void expect_one_fault(const RunResult& result, const std::string& program,
                       const std::string& message) {
   EXPECT_EQ(result.status, 255) << result.output;
   EXPECT_EQ(fault_lines(result.output, program).size(), 1u) << result.output;
-  EXPECT_NE(squeezed(result.output).find(squeezed(program + ": " + message)), std::string::npos)
+  EXPECT_NE(without_line_ends(result.output).find(without_line_ends(program + ": " + message)),
+            std::string::npos)
       << result.output;
 }
 
@@ -405,7 +399,7 @@ const std::uint64_t kFreeSpace[] = {0,         4 << 10,   16 << 10,  48 << 10,  
                                     480 << 10, 544 << 10, 608 << 10, 736 << 10, 1024 << 10};
 
 bool names_no_space(const RunResult& result) {
-  const std::string all = squeezed(result.output + result.errors);
+  const std::string all = without_line_ends(result.output + result.errors);
   return all.find(std::strerror(ENOSPC)) != std::string::npos ||
          all.find("disk is full") != std::string::npos;
 }
@@ -469,7 +463,7 @@ TEST_F(FullDisk, PixOffStopsWithTheCauseAndNoDirFileLosesAByte) {
         const std::string saved = read_file(disk_ + "/tempfile.$$$");
         const std::size_t moved = saved == original[0] ? 0 : 1;
         EXPECT_EQ(saved, original[moved]) << "the work file is not a whole previous content";
-        EXPECT_NE(squeezed(result.output)
+        EXPECT_NE(without_line_ends(result.output)
                       .find("the previous content of " + dir_name(int(moved + 1)) +
                             " is in tempfile.$$$"),
                   std::string::npos);
@@ -583,7 +577,8 @@ TEST(BadInputs, GiveTheirMessageOrOneFaultLineAndLoseNothing) {
       expect_one_fault(result, c.program, c.message);
     } else {
       EXPECT_EQ(result.status, c.status) << result.output;
-      EXPECT_NE(squeezed(result.output).find(squeezed(c.message)), std::string::npos)
+      EXPECT_NE(without_line_ends(result.output).find(without_line_ends(c.message)),
+                std::string::npos)
           << result.output;
       EXPECT_TRUE(fault_lines(result.output, c.program).empty()) << result.output;
     }
@@ -721,7 +716,7 @@ void AsNobody::expect_no_access() {
   RunResult result = as_nobody(executable("pixtal"), "PIXTAL.CFG");
   EXPECT_EQ(result.status, 2) << result.output;
   EXPECT_NE(result.output.find("Analyzing GIF directory LOCKED:"), std::string::npos);
-  EXPECT_NE(squeezed(result.output)
+  EXPECT_NE(without_line_ends(result.output)
                 .find("Adding files to database:" + std::string(39, ' ') + "No access!"),
             std::string::npos)
       << result.output;

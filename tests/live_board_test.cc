@@ -35,6 +35,7 @@ using testing_support::read_file;
 using testing_support::run_faulty;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
+using testing_support::without_line_ends;
 
 const std::string kTagIndent(31, ' ');
 
@@ -77,14 +78,6 @@ std::map<std::string, std::string> snapshot(const std::string& folder) {
     }
   }
   return files;
-}
-
-// Text without line ends: the transcript breaks a line longer than 80 columns.
-std::string squeezed(const std::string& text) {
-  std::string result;
-  for (char c : text)
-    if (c != '\n' && c != '\r') result += c;
-  return result;
 }
 
 // The hidden temporary files of the safe rewrite under `folder`.
@@ -145,7 +138,8 @@ TEST(LiveBoard, ARunThatCannotHaveItsLockStopsAtOnceTouchingNothing) {
       const std::string line = std::string(program) + ": " + busy +
                                " is busy: another run of pixtal or pix-off holds it; nothing was "
                                "changed";
-      EXPECT_NE(squeezed(result.output).find(squeezed(line)), std::string::npos) << result.output;
+      EXPECT_NE(without_line_ends(result.output).find(without_line_ends(line)), std::string::npos)
+          << result.output;
       EXPECT_EQ(snapshot(board.path()), before);
     }
   }
@@ -211,8 +205,9 @@ TEST(LiveBoard, TwoRunsStartedTogetherLoseNothing) {
         EXPECT_TRUE(status[k] == 0 || status[k] == 1) << status[k] << "\n" << output;
         if (status[k] == 1) {
           ++busy;
-          EXPECT_NE(squeezed(output).find("is busy: another run of pixtal or pix-off holds it"),
-                    std::string::npos)
+          EXPECT_NE(
+              without_line_ends(output).find("is busy: another run of pixtal or pix-off holds it"),
+              std::string::npos)
               << output;
         }
       }
@@ -306,8 +301,9 @@ TEST(LiveBoard, ADirFileThatKeepsChangingIsLeftWithACaution) {
                                  if (operation == "sync ") upload(dir1, kUpload);
                                });
     EXPECT_EQ(run.status, 255) << run.output;
-    EXPECT_NE(squeezed(run.output).find("Caution:  DIR file DIR1 kept changing while it was"),
-              std::string::npos)
+    EXPECT_NE(
+        without_line_ends(run.output).find("Caution:  DIR file DIR1 kept changing while it was"),
+        std::string::npos)
         << run.output;
     const std::string now = board.read("DIR1");
     EXPECT_TRUE(now.starts_with(old_dir1)) << now;
@@ -389,13 +385,13 @@ TEST(LiveBoard, AFifoOrADeviceAsDirFileStopsTheRunBeforeAnythingChanges) {
       RunResult result = program == std::string("pixtal") ? pixtal(board) : pix_off(board);
       if (program == std::string("pixtal")) {
         EXPECT_EQ(result.status, 1) << result.output;
-        EXPECT_NE(
-            squeezed(result.output).find("ERROR: You specified the PCB DIR file " + upper(name)),
-            std::string::npos)
+        EXPECT_NE(without_line_ends(result.output)
+                      .find("ERROR: You specified the PCB DIR file " + upper(name)),
+                  std::string::npos)
             << result.output;
       } else {
         EXPECT_EQ(result.status, 255) << result.output;
-        EXPECT_NE(squeezed(result.output)
+        EXPECT_NE(without_line_ends(result.output)
                       .find("pix-off: cannot rewrite " + upper(name) + ": not an ordinary file"),
                   std::string::npos)
             << result.output;
@@ -438,7 +434,7 @@ TEST(LiveBoard, PixOffGivenTheWrongListTouchesNothing) {
   RunResult result = pix_off(board, "PIXTAL.CFG");
   EXPECT_EQ(result.status, 255) << result.output;
   // Line 1 names PIXTALO.CFG, an ordinary file; line 2 is the report title.
-  EXPECT_NE(squeezed(result.output).find("pix-off: cannot open "), std::string::npos)
+  EXPECT_NE(without_line_ends(result.output).find("pix-off: cannot open "), std::string::npos)
       << result.output;
   EXPECT_EQ(result.output.find("Renaming"), std::string::npos) << result.output;
   EXPECT_EQ(snapshot(board.path()), before);
@@ -610,9 +606,9 @@ TEST(LiveBoard, ASecondRunAtAnyOperationOfAFirstLosesNothing) {
       const std::string second_output = io.read("second");
       ASSERT_TRUE(status == 0 || status == 1) << status << "\n" << second_output;
       if (status == 1) {
-        EXPECT_NE(
-            squeezed(second_output).find("is busy: another run of pixtal or pix-off holds it"),
-            std::string::npos)
+        EXPECT_NE(without_line_ends(second_output)
+                      .find("is busy: another run of pixtal or pix-off holds it"),
+                  std::string::npos)
             << second_output;
       }
       EXPECT_TRUE(allowed.count({board.read("DIR1"), board.read("PCB/DIR2")}))
@@ -645,7 +641,7 @@ TEST(LiveBoard, AReadOnlyDirFileIsRefusedBeforeAnythingChanges) {
     RunResult result = program == std::string("pixtal") ? pixtal(board) : pix_off(board);
     EXPECT_EQ(result.status, 255) << result.output;
     EXPECT_NE(
-        squeezed(result.output)
+        without_line_ends(result.output)
             .find(std::string(program) + ": cannot rewrite PCB/DIR2: " + std::strerror(EACCES)),
         std::string::npos)
         << result.output;

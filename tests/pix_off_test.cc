@@ -29,7 +29,7 @@ RunResult pix_off(const ScratchDir& scratch, std::string_view input,
 
 // The text without blanks and line ends: a fault line longer than the screen's 80 columns is
 // broken into two screen lines, a blank at column 80 lost.
-std::string squeezed(const std::string& text) {
+std::string without_blanks_and_line_ends(const std::string& text) {
   std::string result;
   for (char c : text) {
     if (c != ' ' && c != '\n') result += c;
@@ -225,10 +225,11 @@ TEST(PixOff, FailedWriteKeepsThePreviousContent) {
       {"-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" PIXTALO.CFG", executable("pix-off")},
       scratch.path(), "yy");
   EXPECT_EQ(result.status, 255);
-  EXPECT_THAT(squeezed(result.output),
-              testing::EndsWith(squeezed("Renaming DIR2 to TEMPFILE.$$$\npix-off: cannot write "
-                                         "tempfile.$$$: " +
-                                         std::string(std::strerror(EFBIG)))));
+  EXPECT_THAT(without_blanks_and_line_ends(result.output),
+              testing::EndsWith(without_blanks_and_line_ends(
+                  "Renaming DIR2 to TEMPFILE.$$$\npix-off: cannot write "
+                  "tempfile.$$$: " +
+                  std::string(std::strerror(EFBIG)))));
   EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::cleaned());
   EXPECT_EQ(scratch.read("DIR2"), big);
   EXPECT_EQ(scratch.read("DIR3"), sample_dir_file::original());

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "console/console.h"
 #include "reporter/dir_annotation.h"
 #include "reporter/run_state.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/scratch.h"
 
 namespace annotation_testing {
@@ -34,18 +34,6 @@ struct Picture {
   std::string name;  // FILENAME
   std::string horizontal, vertical, colors;
   std::string filesize = "123456";
-};
-
-// Makes a folder the current directory for the life of the object.
-class CurrentDir {
- public:
-  explicit CurrentDir(const std::string& path) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~CurrentDir() { std::filesystem::current_path(old_); }
-
- private:
-  std::filesystem::path old_;
 };
 
 // A scratch folder as the current directory with the run state of the annotation phase: the
@@ -71,19 +59,10 @@ class Board {
   }
 
   testing_support::ScratchDir scratch;
-  CurrentDir current{scratch.path()};
+  testing_support::CurrentFolder current{scratch.path()};
   Console console;
   RunState state{console};
 };
-
-// Whether the picture table keeps a value of five digits whole.
-inline bool table_holds_five_digits() {
-  Board board;
-  board.fill_table({{"PIC", "65535", "1", "2"}});
-  const std::string horizontal = board.state.table.find("PIC")->horizontal;
-  board.state.table.close();
-  return horizontal.find("65535") != std::string::npos;
-}
 
 // The lines of a DIR file as the annotation reads them: LF or CR LF line ends, stopped at Ctrl-Z,
 // trailing blanks removed.

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -12,19 +11,12 @@
 #include "console/console.h"
 #include "reporter/run_sequence.h"
 #include "reporter/run_state.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/scratch.h"
 
 class PixtalBoard : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char buffer[4096];
-    old_dir_ = getcwd(buffer, sizeof buffer) ? buffer : "/";
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  }
-  void TearDown() override {
-    state.reset();
-    if (chdir(old_dir_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << old_dir_;
-  }
+  void TearDown() override { state.reset(); }
 
   // The usual first configuration file with one line replaced (1-based), or extra lines added.
   static std::vector<std::string> standard_config() {
@@ -52,9 +44,7 @@ class PixtalBoard : public ::testing::Test {
   }
 
   testing_support::ScratchDir dir;
+  testing_support::CurrentFolder in_board{dir.path()};
   Console console;
   std::unique_ptr<RunState> state;
-
- private:
-  std::string old_dir_;
 };

@@ -213,4 +213,11 @@ std::vector<std::string> text_lines(std::string_view text) {
   return lines;
 }
 
+std::string without_line_ends(std::string_view text) {
+  std::string result;
+  for (char c : text)
+    if (c != '\n' && c != '\r') result += c;
+  return result;
+}
+
 }  // namespace testing_support

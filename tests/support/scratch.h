@@ -60,4 +60,7 @@ std::string crlf_lines(const std::vector<std::string>& lines);
 // line. The reverse of crlf_lines, and it reads a transcript's LF lines too.
 std::vector<std::string> text_lines(std::string_view text);
 
+// The text without its line ends (CR and LF): a transcript breaks a line longer than 80 columns.
+std::string without_line_ends(std::string_view text);
+
 }  // namespace testing_support
