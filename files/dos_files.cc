@@ -7,6 +7,7 @@
 
 #include "files/dos_time.h"
 #include "files/file_system.h"
+#include "files/name_search.h"
 #include "process/fault.h"
 
 namespace dos {
@@ -20,29 +21,6 @@ bool is_separator(char c) {
 bool has_letters(std::string_view name) {
   return std::any_of(name.begin(), name.end(),
                      [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
-}
-
-// After a lookup that failed: true when that means the name is not there (it or a folder on its way
-// is missing, or lies in a folder that may not be read, which DOS too shows as not found). Any
-// other cause (a disk error) is a fault naming the DOS name, never taken for a missing file.
-bool absent(std::string_view shown) {
-  int error = errno;
-  if (error == ENOENT || error == ENOTDIR || error == EACCES || error == ENAMETOOLONG ||
-      error == ELOOP)
-    return true;
-  system_fault("cannot look up", shown);
-}
-
-// The first name in byte order in an open folder that equals `name` with letters folded.
-std::optional<std::string> first_case_variant(FileSystem& fs, int folder, std::string_view name,
-                                              std::string_view shown) {
-  std::optional<std::string> best;
-  const bool read = fs.read_folder(folder, [&](const FolderEntry& entry) {
-    if (equal_folded(entry.name, name) && (!best || entry.name < *best))
-      best = std::string(entry.name);
-  });
-  if (!read && absent(shown)) return std::nullopt;
-  return best;
 }
 
 // The host spelling of one name inside a folder: the exact name when it exists, else its first
@@ -85,20 +63,11 @@ FoundFile found_file(std::string name, std::string host_name, const FileStatus& 
   return file;
 }
 
-// The name a search reports for a host name: 8.3 names as DOS shows them, in upper case.
-std::string reported_name(std::string_view host_name) {
-  return is_short_name(host_name) ? upper_case(host_name) : std::string(host_name);
-}
-
-bool is_ordinary_file(FileSystem& fs, int folder, const std::string& name, FileStatus& st,
+bool is_ordinary_file(FileSystem& fs, int folder, std::string_view name, FileStatus& st,
                       std::string_view shown) {
-  if (!fs.status_in(folder, name, true, st)) return !absent(shown);  // a link to nothing
+  if (!fs.status_in(folder, std::string(name), true, st))
+    return !absent(shown);  // a link to nothing
   return st.kind == FileKind::regular;
-}
-
-// Entry kinds that are never ordinary files, even through a link.
-bool surely_not_ordinary(FileKind kind) {
-  return kind == FileKind::folder || kind == FileKind::other;
 }
 
 }  // namespace
@@ -152,55 +121,15 @@ void delete_own_file(const DosName& fixed_name) {
     system_fault("cannot delete", fixed_name.text());
 }
 
-DirectorySearch::~DirectorySearch() {
-  close_folder();
-}
-
-void DirectorySearch::close_folder() {
-  if (folder_ >= 0) file_system().close(folder_);
-  folder_ = -1;
-}
-
 bool DirectorySearch::find_first(const DosName& pattern) {
-  FileSystem& fs = file_system();
-  close_folder();
   matches_.clear();
   next_ = 0;
-  std::string_view last = final_part(pattern.text());
-  if (last.empty()) return false;
-  std::string_view directory = directory_part(pattern.text());
-  HostPath folder = directory.empty() ? HostPath::current_folder() : resolve(directory);
-  folder_ = fs.open_folder(folder);
-  folder_path_ = folder;
-  if (folder_ < 0 && absent(pattern.text())) return false;
-
+  if (!names_.find(pattern)) return false;
   FileStatus st;
-  if (!has_wildcards(last)) {
-    std::optional<std::string> host_name;
-    FileStatus exact;
-    std::string wanted(last);
-    if (fs.status_in(folder_, wanted, false, exact)) {
-      host_name = std::move(wanted);
-    } else if (absent(pattern.text()) && has_letters(last)) {
-      host_name = first_case_variant(fs, folder_, last, pattern.text());
-    }
-    if (host_name && (*host_name)[0] != '.' &&
-        is_ordinary_file(fs, folder_, *host_name, st, pattern.text()))
-      matches_.push_back(found_file(reported_name(*host_name), *host_name, st));
-  } else {
-    std::string name;
-    const bool read = fs.read_folder(folder_, [&](const FolderEntry& entry) {
-      if (entry.name[0] == '.' || surely_not_ordinary(entry.kind)) return;
-      if (!is_short_name(entry.name) || !wildcard_match(last, entry.name)) return;
-      name = entry.name;
-      if (!is_ordinary_file(fs, folder_, name, st, pattern.text())) return;
-      matches_.push_back(found_file(upper_case(name), name, st));
-    });
-    if (!read && absent(pattern.text())) {
-      matches_.clear();
-      return false;
-    }
-    sort_matches();
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    const NameMatch match = names_[i];
+    if (is_ordinary_file(file_system(), names_.folder(), match.host_name, st, pattern.text()))
+      matches_.push_back(found_file(std::string(match.name), std::string(match.host_name), st));
   }
   if (matches_.empty()) return false;
   next_ = 1;
@@ -213,59 +142,12 @@ bool DirectorySearch::find_next() {
   return true;
 }
 
-// Case variants of one name are all matches, each under the name DOS shows (so the duplicate scan
-// sees them): the one that name resolution reaches (exact, else the first in byte order) comes
-// first. An order of indexes is sorted and then followed in place, so each match moves once and
-// no second list is made (a folder may hold 100,000 pictures).
-void DirectorySearch::sort_matches() {
-  // Most names differ in their first eight bytes: those, as one number in byte order, decide most
-  // comparisons without reaching the names themselves.
-  struct Key {
-    std::uint64_t prefix;
-    std::uint32_t index;
-  };
-  std::vector<Key> keys(matches_.size());
-  for (std::uint32_t i = 0; i < keys.size(); ++i) {
-    const std::string& name = matches_[i].name;
-    std::uint64_t prefix = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-      prefix = prefix << 8 | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
-    keys[i] = {prefix, i};
-  }
-  std::sort(keys.begin(), keys.end(), [this](const Key& x, const Key& y) {
-    if (x.prefix != y.prefix) return x.prefix < y.prefix;
-    const FoundFile& a = matches_[x.index];
-    const FoundFile& b = matches_[y.index];
-    if (int c = a.name.compare(b.name); c != 0) return c < 0;
-    const bool a_exact = a.name == a.host_name;
-    if (a_exact != (b.name == b.host_name)) return a_exact;
-    return a.host_name < b.host_name;
-  });
-  std::vector<std::uint32_t> order(keys.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = keys[i].index;
-  keys = {};
-  // order[k] is the match that goes to place k; each cycle of the permutation is followed once.
-  for (std::uint32_t start = 0; start < order.size(); ++start) {
-    if (order[start] == start) continue;
-    FoundFile held = std::move(matches_[start]);
-    std::uint32_t at = start;
-    while (order[at] != start) {
-      const std::uint32_t from = order[at];
-      matches_[at] = std::move(matches_[from]);
-      order[at] = at;
-      at = from;
-    }
-    matches_[at] = std::move(held);
-    order[at] = at;
-  }
-}
-
 HostPath DirectorySearch::found_path() const {
-  return folder_path_ / found().host_name;
+  return names_.folder_path() / found().host_name;
 }
 
 int DirectorySearch::open_found() const {
-  return file_system().open_in(folder_, found().host_name, OpenMode::read);
+  return file_system().open_in(names_.folder(), found().host_name, OpenMode::read);
 }
 
 bool file_exists(const DosName& name) {

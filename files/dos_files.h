@@ -23,6 +23,7 @@
 
 #include "files/dos_names.h"
 #include "files/host_path.h"
+#include "files/name_search.h"
 
 namespace dos {
 
@@ -48,20 +49,12 @@ struct FoundFile {
   std::uint64_t size = 0;
 };
 
-// The directory search over one pattern: ordinary files only (regular files after following
-// symbolic links; never directories, FIFOs, sockets, devices or names starting with a dot). With
-// wildcards in its last part the search sees only host names that are valid 8.3 names, matched
-// with the DOS wildcard rules; case variants of one name are each a match under the same reported
-// name (the one that name resolution reaches first). Without wildcards it finds the one named file
-// whatever its form. Matches come in byte order of their reported names. Files are examined; a
-// match is opened only by open_found().
+// The directory search over one pattern: the matches of a NameSearch (name_search.h), each
+// examined once they are found, that are ordinary files (regular files after following symbolic
+// links; never directories, FIFOs, sockets, devices or names starting with a dot), in its order.
+// A match is opened only by open_found().
 class DirectorySearch {
  public:
-  DirectorySearch() = default;
-  ~DirectorySearch();
-  DirectorySearch(const DirectorySearch&) = delete;
-  DirectorySearch& operator=(const DirectorySearch&) = delete;
-
   // Starts the search; false when nothing matches (also when the directory does not exist).
   bool find_first(const DosName& pattern);
   // Moves to the next match; false when there are no more.
@@ -74,12 +67,9 @@ class DirectorySearch {
   int open_found() const;
 
  private:
-  void close_folder();
-  void sort_matches();
+  NameSearch names_;
   std::vector<FoundFile> matches_;
   std::size_t next_ = 0;
-  HostPath folder_path_;
-  int folder_ = -1;
 };
 
 // True when a directory search for the name finds at least one ordinary file.
