@@ -55,8 +55,9 @@ struct FolderEntry {
 using FolderVisitor = std::function<void(const FolderEntry& entry)>;
 
 enum class OpenMode {
-  // Read only, never waiting: a FIFO or a device in the file's place opens at once, and the
-  // opener looks at what it opened (status_of) before it reads.
+  // Read only, never waiting: a FIFO or a device in the file's place opens at once (a terminal
+  // never as the controlling one), and the opener looks at what it opened (status_of) before it
+  // reads.
   read,
   create,        // write only, created or emptied
   append,        // write only at the end, created when missing

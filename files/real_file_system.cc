@@ -21,7 +21,7 @@ namespace {
 int open_flags(OpenMode mode) {
   switch (mode) {
     case OpenMode::read:
-      return O_RDONLY | O_NONBLOCK;
+      return O_RDONLY | O_NONBLOCK | O_NOCTTY;
     case OpenMode::create:
       return O_WRONLY | O_CREAT | O_TRUNC;
     case OpenMode::append:
