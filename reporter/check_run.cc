@@ -18,15 +18,16 @@ int check_pixtal(std::string_view command_tail, const std::string& lister_progra
   Console console;  // the model only: the report is the check's one output
   RunState state(console, work_folder);
   state.lister_program = lister_program;
-  CheckReport report;
+  CheckReport report(out, work_folder);
   state.check = &report;
+  state.scanned_file = [&report](const ScannedFile& file) { report.scanned(file); };
   try {
     run_pixtal(state, command_tail);
   } catch (const std::exception& e) {
     report.fault(e.what());
   }
   state.table.close();
-  return report.write(state, out);
+  return report.write(state);
 }
 
 namespace {

@@ -304,6 +304,7 @@ bool annotate_dir_file_once(RunState& state, const std::string& name) {
     pass_long_line(dir_file, piece, *output);
   }
   dir_file.close();
+  output->end();
   bool kept = true;
   if (rewrite) {
     // Text after a Ctrl-Z is not read as lines, but it is the callers' and stays as it is.

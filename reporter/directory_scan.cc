@@ -138,10 +138,16 @@ struct ListingReading {
   std::size_t bad_before_damage = 0;
 };
 
-void read_file_line(RunState& state, std::string_view line, std::int64_t line_number,
-                    ListingReading& reading) {
+void hand_on(const RunState& state, std::string_view entry, const std::string& name,
+             ScannedFile::Kind kind, const PictureRecord* record = nullptr) {
+  if (state.scanned_file) state.scanned_file({entry, name, kind, record});
+}
+
+void read_file_line(RunState& state, std::string_view entry, std::string_view line,
+                    std::int64_t line_number, ListingReading& reading) {
   if (contains(line, marker_keys().not_gif)) {
     reading.bad_names.push_back(name_field(line));
+    hand_on(state, entry, reading.bad_names.back(), ScannedFile::Kind::damaged);
     return;
   }
   // A file that pixlst could not open is neither loaded nor listed.
@@ -156,18 +162,22 @@ void read_file_line(RunState& state, std::string_view line, std::int64_t line_nu
       return;
     }
     reading.bad_names.push_back(name_field(line));
+    hand_on(state, entry, reading.bad_names.back(), ScannedFile::Kind::damaged);
     return;
   }
   if (numeric_value(trim(record->filesize)) > kLargestDropped) {
     state.table.add(*record);
     reading.loaded = true;
+    hand_on(state, entry, name_field(line), ScannedFile::Kind::picture, &*record);
+  } else {
+    hand_on(state, entry, name_field(line), ScannedFile::Kind::too_small, &*record);
   }
 }
 
 // Reads the whole listing as pixlst writes it, its file lines into the table: after the template
 // line and the column heading come the file lines, an empty line, and the closing count line,
 // last.
-ListingReading read_listing(RunState& state, dos::LineReader& listing) {
+ListingReading read_listing(RunState& state, std::string_view entry, dos::LineReader& listing) {
   ListingReading reading;
   std::string line;
   if (!listing.read_line(line)) {
@@ -188,7 +198,7 @@ ListingReading read_listing(RunState& state, dos::LineReader& listing) {
     dos::upper_case_in_place(line);
     if (!line.starts_with(marker_keys().cannot_open)) ++reading.file_lines;
     if (!reading.no_match && reading.damaged_line == 0)
-      read_file_line(state, line, listing.line_number(), reading);
+      read_file_line(state, entry, line, listing.line_number(), reading);
   }
   // One folder's records reach the store together.
   state.table.close();
@@ -316,7 +326,7 @@ void scan_gif_directory(RunState& state, const std::string& entry, const std::st
   if (next_entry) state.listers.start_ahead(state.lister_program, trim(*next_entry) + "\\*.gif");
   dos::LineReader listing;
   listing.open(*lister, "pixlst's listing of picture folder " + entry);
-  const ListingReading reading = read_listing(state, listing);
+  const ListingReading reading = read_listing(state, entry, listing);
   listing.close();
   check_listing_is_whole(entry, lister->wait(), reading);
   console.print_line("DONE");

@@ -1,119 +1,189 @@
-// Line diff: matching in order with a bounded look-ahead after each difference, then hunks.
+// Line diff: matching in order with a bounded look-ahead after each difference, the hunks made
+// and given as the lines come.
 #include "reporter/line_diff.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
-// How far the search for the next agreement looks on each side.
-constexpr std::size_t kLookAhead = 64;
+// The bytes of one hunk past which it is given in parts (with kMostHunkLines).
+constexpr std::size_t kMostHunkBytes = 1 << 20;
 
-struct Step {
-  char kind;          // ' ', '-', '+'
-  std::size_t index;  // into the old lines for ' ' and '-', the new lines for '+'
-  std::size_t other;  // the new line of a ' ' step
-};
-
-bool is_blank(const std::string& line) {
-  return line.find_first_not_of(' ') == std::string::npos;
-}
-
-// Whether the texts agree again at old line a and new line b: the lines are equal, and a blank
-// line must be followed by agreement too (or the end), so that blank lines do not pair at random.
-bool agree_at(const std::vector<std::string>& old_lines, const std::vector<std::string>& new_lines,
-              std::size_t a, std::size_t b) {
-  if (a >= old_lines.size() || b >= new_lines.size() || old_lines[a] != new_lines[b]) return false;
-  if (!is_blank(old_lines[a])) return true;
-  if (a + 1 == old_lines.size() || b + 1 == new_lines.size())
-    return a + 1 == old_lines.size() && b + 1 == new_lines.size();
-  return old_lines[a + 1] == new_lines[b + 1];
-}
-
-std::vector<Step> edit_steps(const std::vector<std::string>& old_lines,
-                             const std::vector<std::string>& new_lines) {
-  std::vector<Step> steps;
-  std::size_t i = 0, j = 0;
-  const std::size_t n = old_lines.size(), m = new_lines.size();
-  while (i < n || j < m) {
-    if (i < n && j < m && old_lines[i] == new_lines[j]) {
-      steps.push_back({' ', i++, j++});
-      continue;
-    }
-    // The nearest agreement: the fewest lines skipped on both sides together.
-    std::size_t skip_old = n - i, skip_new = m - j;
-    bool found = false;
-    for (std::size_t total = 1; !found && total <= 2 * kLookAhead; ++total) {
-      for (std::size_t a = 0; a <= total && a <= kLookAhead; ++a) {
-        const std::size_t b = total - a;
-        if (b > kLookAhead) continue;
-        if (agree_at(old_lines, new_lines, i + a, j + b)) {
-          skip_old = a;
-          skip_new = b;
-          found = true;
-          break;
-        }
-      }
-    }
-    // No agreement near: the two lines at hand differ, and matching goes on after them.
-    if (!found && i < n && j < m) skip_old = skip_new = 1;
-    for (std::size_t k = 0; k < skip_old; ++k) steps.push_back({'-', i++, 0});
-    for (std::size_t k = 0; k < skip_new; ++k) steps.push_back({'+', j++, 0});
-  }
-  return steps;
+bool is_blank(const DiffText& line) {
+  return line.digest == 0 && line.text.find_first_not_of(' ') == std::string::npos;
 }
 
 }  // namespace
 
-std::vector<DiffHunk> line_diff(const std::vector<std::string>& old_lines,
-                                const std::vector<std::string>& new_lines, int context) {
-  const std::vector<Step> steps = edit_steps(old_lines, new_lines);
-  const std::size_t reach = static_cast<std::size_t>(std::max(context, 0));
-  std::vector<DiffHunk> hunks;
-  std::size_t s = 0;
-  while (s < steps.size()) {
-    if (steps[s].kind == ' ') {
-      ++s;
+LineDiff::LineDiff(std::function<void(const DiffHunk&)> sink, int context)
+    : sink_(std::move(sink)), reach_(static_cast<std::size_t>(std::max(context, 0))) {}
+
+void LineDiff::add_old(DiffText line) {
+  old_.push_back(std::move(line));
+  advance();
+}
+
+void LineDiff::add_new(DiffText line) {
+  new_.push_back(std::move(line));
+  advance();
+}
+
+void LineDiff::end_old() {
+  old_ended_ = true;
+  advance();
+}
+
+void LineDiff::end_new() {
+  new_ended_ = true;
+  advance();
+}
+
+bool LineDiff::wants_old() const {
+  return !old_ended_ && old_.size() < kLookAhead + 2 && (new_ended_ || !new_.empty());
+}
+
+// A step needs the look-ahead on both sides (and the line after it, for a blank line), or the
+// end of the text.
+bool LineDiff::can_step() const {
+  const std::size_t window = kLookAhead + 2;
+  return (old_ended_ || old_.size() >= window) && (new_ended_ || new_.size() >= window) &&
+         (!old_.empty() || !new_.empty());
+}
+
+// Whether the texts agree again at old line a and new line b (counted from the first line not
+// yet taken): the lines are equal, and a blank line must be followed by agreement too (or the
+// end), so that blank lines do not pair at random.
+bool LineDiff::agree_at(std::size_t a, std::size_t b) const {
+  if (a >= old_.size() || b >= new_.size() || !(old_[a] == new_[b])) return false;
+  if (!is_blank(old_[a])) return true;
+  const bool old_last = old_ended_ && a + 1 == old_.size();
+  const bool new_last = new_ended_ && b + 1 == new_.size();
+  if (old_last || new_last) return old_last && new_last;
+  return old_[a + 1] == new_[b + 1];
+}
+
+void LineDiff::advance() {
+  while (can_step()) {
+    if (!old_.empty() && !new_.empty() && old_.front() == new_.front()) {
+      step(' ');
       continue;
     }
-    // A hunk: `reach` equal steps before the first change, and it goes on while the next change
-    // is at most 2 * reach equal steps away.
-    const std::size_t first = s >= reach ? s - reach : 0;
-    std::size_t last = s;  // one past the last change
-    std::size_t k = s;
-    while (k < steps.size()) {
-      if (steps[k].kind != ' ') {
-        last = ++k;
-        continue;
-      }
-      std::size_t run = k;
-      while (run < steps.size() && steps[run].kind == ' ') ++run;
-      if (run == steps.size() || run - k > 2 * reach) break;
-      k = run;
-    }
-    const std::size_t end = std::min(steps.size(), last + reach);
-    DiffHunk hunk;
-    std::size_t old_line = 0, new_line = 0;  // lines before the hunk, on each side
-    for (std::size_t t = 0; t < first; ++t) {
-      if (steps[t].kind != '+') ++old_line;
-      if (steps[t].kind != '-') ++new_line;
-    }
-    for (std::size_t t = first; t < end; ++t) {
-      const Step& step = steps[t];
-      if (step.kind == '+') {
-        hunk.lines.push_back({'+', new_lines[step.index]});
-        ++hunk.new_count;
-      } else {
-        hunk.lines.push_back({step.kind, old_lines[step.index]});
-        ++hunk.old_count;
-        if (step.kind == ' ') ++hunk.new_count;
+    // The nearest agreement: the fewest lines skipped on both sides together.
+    std::size_t skip_old = 0, skip_new = 0;
+    bool found = false;
+    for (std::size_t total = 1; !found && total <= 2 * kLookAhead; ++total) {
+      for (std::size_t a = 0; a <= total && a <= kLookAhead; ++a) {
+        const std::size_t b = total - a;
+        if (b > kLookAhead || !agree_at(a, b)) continue;
+        skip_old = a;
+        skip_new = b;
+        found = true;
+        break;
       }
     }
-    hunk.old_first = static_cast<std::int64_t>(old_line) + (hunk.old_count > 0 ? 1 : 0);
-    hunk.new_first = static_cast<std::int64_t>(new_line) + (hunk.new_count > 0 ? 1 : 0);
-    hunks.push_back(std::move(hunk));
-    s = end;
+    // No agreement near: the two lines at hand differ, and matching goes on after them; at the
+    // end of one text, the other's lines are left over.
+    if (!found) {
+      skip_old = old_.empty() ? 0 : 1;
+      skip_new = new_.empty() ? 0 : 1;
+    }
+    for (std::size_t k = 0; k < skip_old; ++k) step('-');
+    for (std::size_t k = 0; k < skip_new; ++k) step('+');
   }
+  if (old_ended_ && new_ended_ && old_.empty() && new_.empty() && in_hunk_)
+    give_hunk(std::min(after_.size(), reach_));
+}
+
+void LineDiff::step(char kind) {
+  if (kind != '+') ++old_taken_;
+  if (kind != '-') ++new_taken_;
+  const DiffText& line = kind == '+' ? new_.front() : old_.front();
+  take({kind, &line, old_taken_, new_taken_});
+  if (kind != '+') old_.pop_front();
+  if (kind != '-') new_.pop_front();
+}
+
+void LineDiff::take(const Numbered& step) {
+  if (step.kind == ' ') {
+    std::deque<Kept>& kept = in_hunk_ ? after_ : before_;
+    kept.push_back({*step.line, step.old_number, step.new_number});
+    if (!in_hunk_ && before_.size() > reach_) before_.pop_front();
+    // Far enough from the last change: the hunk ends.
+    if (in_hunk_ && after_.size() > 2 * reach_) give_hunk(reach_);
+    return;
+  }
+  changed_ = true;
+  if (!in_hunk_) {
+    open_hunk(step);
+  } else {
+    for (Kept& kept : after_) {
+      hunk_.lines.push_back({' ', std::move(kept.line.text)});
+      ++hunk_.old_count;
+      ++hunk_.new_count;
+    }
+    after_.clear();
+  }
+  hunk_bytes_ += step.line->text.size();
+  hunk_.lines.push_back({step.kind, step.line->text});
+  if (step.kind == '-') {
+    ++hunk_.old_count;
+  } else {
+    ++hunk_.new_count;
+  }
+  if (hunk_.lines.size() >= kMostHunkLines || hunk_bytes_ >= kMostHunkBytes) give_hunk(0);
+}
+
+void LineDiff::open_hunk(const Numbered& change) {
+  hunk_ = DiffHunk();
+  hunk_bytes_ = 0;
+  in_hunk_ = true;
+  if (!before_.empty()) {
+    hunk_.old_first = before_.front().old_number - 1;
+    hunk_.new_first = before_.front().new_number - 1;
+  } else {
+    hunk_.old_first = change.old_number - (change.kind == '-' ? 1 : 0);
+    hunk_.new_first = change.new_number - (change.kind == '+' ? 1 : 0);
+  }
+  for (Kept& kept : before_) {
+    hunk_bytes_ += kept.line.text.size();
+    hunk_.lines.push_back({' ', std::move(kept.line.text)});
+    ++hunk_.old_count;
+    ++hunk_.new_count;
+  }
+  before_.clear();
+}
+
+// Gives the hunk with the first `trailing_context` equal lines after its last change; the last
+// of those after them stay as the context before the next hunk.
+void LineDiff::give_hunk(std::size_t trailing_context) {
+  for (std::size_t k = 0; k < trailing_context; ++k) {
+    hunk_.lines.push_back({' ', after_[k].line.text});
+    ++hunk_.old_count;
+    ++hunk_.new_count;
+  }
+  // Until now old_first and new_first held the lines before the hunk.
+  if (hunk_.old_count > 0) ++hunk_.old_first;
+  if (hunk_.new_count > 0) ++hunk_.new_first;
+  sink_(hunk_);
+  before_.clear();
+  const std::size_t rest = after_.size() - trailing_context;
+  for (std::size_t k = after_.size() - std::min(rest, reach_); k < after_.size(); ++k)
+    before_.push_back(std::move(after_[k]));
+  after_.clear();
+  hunk_ = DiffHunk();
+  in_hunk_ = false;
+}
+
+std::vector<DiffHunk> line_diff(const std::vector<std::string>& old_lines,
+                                const std::vector<std::string>& new_lines, int context) {
+  std::vector<DiffHunk> hunks;
+  LineDiff diff([&](const DiffHunk& hunk) { hunks.push_back(hunk); }, context);
+  for (const std::string& line : old_lines) diff.add_old({line});
+  diff.end_old();
+  for (const std::string& line : new_lines) diff.add_new({line});
+  diff.end_new();
   return hunks;
 }
 

@@ -115,4 +115,77 @@ TEST(LineDiff, HunksAppliedToTheOldTextGiveTheNewOne) {
   }
 }
 
+// A text of `size` lines of the board's kinds, and a copy with `edits` random edits.
+std::pair<Lines, Lines> edited_text(std::mt19937& random, int size, int edits) {
+  const Lines words = {"", "NEBULA.GIF 1", "  | x", "COMET.GIF 2", "  | y", "z"};
+  Lines old_lines;
+  for (int i = 0; i < size; ++i)
+    old_lines.push_back(words[random() % words.size()] + " " + std::to_string(random() % 7));
+  Lines new_lines = old_lines;
+  for (int e = 0; e < edits; ++e) {
+    const std::size_t at = random() % (new_lines.size() + 1);
+    if (random() % 2 == 0) {
+      new_lines.insert(new_lines.begin() + static_cast<std::ptrdiff_t>(at), "added");
+    } else if (at < new_lines.size()) {
+      new_lines[at] += " [640x480x256]";
+    }
+  }
+  return {old_lines, new_lines};
+}
+
+// The hunks of the new text's lines given one by one, the old ones read only as the diff asks.
+std::vector<DiffHunk> streamed(const Lines& old_lines, const Lines& new_lines) {
+  std::vector<DiffHunk> hunks;
+  LineDiff diff([&](const DiffHunk& hunk) { hunks.push_back(hunk); });
+  std::size_t next_old = 0;
+  auto feed_old = [&] {
+    while (diff.wants_old()) {
+      if (next_old == old_lines.size()) {
+        diff.end_old();
+        break;
+      }
+      diff.add_old({old_lines[next_old++]});
+    }
+  };
+  for (const std::string& line : new_lines) {
+    diff.add_new({line});
+    feed_old();
+  }
+  diff.end_new();
+  while (next_old < old_lines.size()) diff.add_old({old_lines[next_old++]});
+  diff.end_old();
+  return hunks;
+}
+
+TEST(LineDiff, LongTextsGiveTrueHunksOfBoundedSize) {
+  std::mt19937 random(1990);
+  for (int round = 0; round < 40; ++round) {
+    // Now and then every line changes: one run of changes far longer than a hunk may hold.
+    const bool all = round % 10 == 0;
+    auto [old_lines, new_lines] = edited_text(random, 3000, all ? 0 : 300);
+    if (all)
+      for (std::string& line : new_lines) line += " [1x1x2]";
+    const auto hunks = line_diff(old_lines, new_lines);
+    ASSERT_EQ(apply_hunks(old_lines, hunks), new_lines) << "round " << round;
+    for (const DiffHunk& hunk : hunks)
+      EXPECT_LE(hunk.lines.size(), LineDiff::kMostHunkLines + 6) << "round " << round;
+    // Read as a check reads them, the texts give the same hunks.
+    EXPECT_EQ(printed(streamed(old_lines, new_lines)), printed(hunks)) << "round " << round;
+  }
+}
+
+TEST(LineDiff, ALongLineIsComparedByItsDigest) {
+  std::vector<DiffHunk> hunks;
+  LineDiff diff([&](const DiffHunk& hunk) { hunks.push_back(hunk); });
+  diff.add_old({"a"});
+  diff.add_old({"xxxx... (a line of 70000 bytes)", 11});
+  diff.end_old();
+  diff.add_new({"a"});
+  diff.add_new({"xxxx... (a line of 70000 bytes)", 13});
+  diff.end_new();
+  EXPECT_TRUE(diff.any_change());
+  EXPECT_EQ(printed(hunks), (Lines{"@@ -1,2 +1,2 @@", " a", "-xxxx... (a line of 70000 bytes)",
+                                  "+xxxx... (a line of 70000 bytes)"}));
+}
+
 }  // namespace

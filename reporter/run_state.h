@@ -16,6 +16,7 @@
 #include "reporter/colour_codes.h"
 #include "reporter/folder_listers.h"
 #include "reporter/picture_table.h"
+#include "reporter/scanned_file.h"
 
 // Line 6 of the first configuration file: the report's rules drawn with the PC line character or
 // with "=".
@@ -67,6 +68,8 @@ struct RunState {
   // Set for pixtal --check: the DIR files' new content goes there instead of into the DIR files,
   // and the reports are not written.
   CheckReport* check = nullptr;
+  // Given each file line of the listings as the scan reads it (pixtal --check).
+  std::function<void(const ScannedFile&)> scanned_file;
   FolderListers listers;  // the lister started ahead for the next folder
   // The locks over the work files and the DIR files' folders, held to the end of the run.
   dos::RunLock lock;

@@ -196,7 +196,7 @@ std::string tagged(std::string line, const std::string& tag) {
 TEST(Check, NamesWhatASysopShouldKnow) {
   ScratchDir board, temporary;
   board.write("PIXTAL.CFG", crlf_lines({"PIXTALO.CFG", "Board", "1", "32", "Sub", "IBM", "ANSI",
-                                        "PICS", "MORE", "GONE"}));
+                                        "PICS", "MORE", "GONE", "ART"}));
   board.write("PIXTALO.CFG", crlf_lines({"DIR1"}));
   board.write(
       "DIR1",
@@ -206,6 +206,8 @@ TEST(Check, NamesWhatASysopShouldKnow) {
                   "BROKEN.GIF        600  05-26-90  Not a picture",
                   "LONG.GIF         2000  05-26-90  Its file has a long name",
                   "RESIZED.GIF      1234  05-26-90  Uploaded again",
+                  "parrot.gif       2000  05-26-90  Written in small letters",
+                  "ALIEN.GIF        2000  05-26-90  In three folders",
                   tagged("STALE.GIF        2000  05-26-90  Retouched since", "[320x200x16]")}));
   board.write("PICS/PIC.GIF", gif_bytes(640, 480, 0xF7, 2000));
   board.write("PICS/SAME.GIF", gif_bytes(640, 480, 0xF7, 2000));
@@ -218,6 +220,10 @@ TEST(Check, NamesWhatASysopShouldKnow) {
   board.write("PICS/.hidden.gif", gif_bytes(800, 600, 0xF7, 2000));
   board.write("PICS/notes.txt", "not a picture");
   board.write("MORE/same.gif", gif_bytes(1024, 768, 0xF7, 3000));
+  board.write("PICS/PARROT.GIF", gif_bytes(320, 200, 0xF7, 2000));
+  board.write("PICS/ALIEN.GIF", gif_bytes(640, 480, 0xF7, 2000));
+  board.write("MORE/ALIEN.GIF", gif_bytes(640, 480, 0xF7, 2000));
+  board.write("ART/alien.gif", gif_bytes(800, 600, 0xF7, 2500));
   for (const char* name : {"PICS/PIC.GIF", "PICS/SAME.GIF", "PICS/UNLISTED.GIF", "PICS/BROKEN.GIF",
                            "PICS/STALE.GIF", "PICS/RESIZED.GIF", "MORE/same.gif"})
     set_time(board, name, 643680000);  // 05-26-1990
@@ -228,19 +234,21 @@ TEST(Check, NamesWhatASysopShouldKnow) {
   EXPECT_EQ(r.output,
             "pixtal --check PIXTAL.CFG: what a run would do; nothing has been written.\n"
             "\n"
-            "DIR1: 1 entry tagged, 1 retagged, 0 untagged\n"
             "--- DIR1\n"
             "+++ DIR1 after the run\n"
-            "@@ -1,7 +1,7 @@\n"
+            "@@ -1,4 +1,4 @@\n"
             "-PIC.GIF          2000  05-26-90  A picture\n"
             "+PIC.GIF          2000  05-26-90  A picture                       [640x480x256]\n"
             " OFFLINE.GIF      2000  05-26-90  Gone to tape\n"
             " SAME.GIF         2000  05-26-90  In two folders\n"
             " BROKEN.GIF        600  05-26-90  Not a picture\n"
-            " LONG.GIF         2000  05-26-90  Its file has a long name\n"
+            "@@ -6,4 +6,4 @@\n"
             " RESIZED.GIF      1234  05-26-90  Uploaded again\n"
+            " parrot.gif       2000  05-26-90  Written in small letters\n"
+            " ALIEN.GIF        2000  05-26-90  In three folders\n"
             "-STALE.GIF        2000  05-26-90  Retouched since                  [320x200x16]\n"
             "+STALE.GIF        2000  05-26-90  Retouched since                 [640x480x256]\n"
+            "DIR1: 1 entry tagged, 1 retagged, 0 untagged\n"
             "\n"
             "Picture folders that do not exist or cannot be read:\n"
             "  GONE: does not exist\n"
@@ -253,23 +261,94 @@ TEST(Check, NamesWhatASysopShouldKnow) {
             "  DIR1: OFFLINE.GIF\n"
             "  DIR1: LONG.GIF\n"
             "\n"
-            "DIR entries whose size is not their picture's (they get no tag):\n"
-            "  DIR1: RESIZED.GIF says 1234 bytes, the picture has 2000\n"
+            "DIR entries of a picture that get no tag, and why:\n"
+            "  DIR1: SAME.GIF: a duplicate name, found 2 times (see the duplicates)\n"
+            "  DIR1: BROKEN.GIF: its file is damaged (PICS\\BROKEN.GIF)\n"
+            "  DIR1: RESIZED.GIF: says 1234 bytes, the picture has 2000\n"
+            "  DIR1: parrot.gif: not in capitals; entries are matched as the board writes them (PARROT.GIF)\n"
+            "  DIR1: ALIEN.GIF: a duplicate name, found 3 times (see the duplicates)\n"
             "\n"
             "Pictures that no DIR file lists:\n"
             "  PICS\\LONGNAME.GIF\n"
             "  PICS\\UNLISTED.GIF\n"
             "\n"
-            "Duplicates (PIXTAL.DUP would list them; neither gets a tag):\n"
-            "  SAME     GIF       2000  05/26/90  [640x480x256]\n"
-            "  SAME     GIF       3000  05/26/90  [1024x768x256]\n"
+            "Duplicates (PIXTAL.DUP would list them; none gets a tag; erase all but one):\n"
+            "  ALIEN.GIF, found 3 times:\n"
+            "    PICS\\ALIEN.GIF  2000 bytes  [640x480x256]\n"
+            "    MORE\\ALIEN.GIF  2000 bytes  [640x480x256]\n"
+            "    ART\\ALIEN.GIF  2500 bytes  [800x600x256]\n"
+            "  SAME.GIF, found 2 times:\n"
+            "    PICS\\SAME.GIF  2000 bytes  [640x480x256]\n"
+            "    MORE\\SAME.GIF  3000 bytes  [1024x768x256]\n"
             "\n"
             "Damaged files (PIXTAL.BAD would list them):\n"
-            "  BROKEN   GIF\n"
+            "  PICS\\BROKEN.GIF: damaged\n"
             "\n"
             "1 of 1 DIR files would change.\n");
   EXPECT_TRUE(folder_snapshot(board.path()) == before);
   EXPECT_TRUE(fs::is_empty(temporary.path()));
+}
+
+// A board of one picture folder and one DIR file of `dir_bytes`.
+void write_small_board(ScratchDir& board, const std::string& dir_bytes) {
+  board.write("PIXTAL.CFG",
+              crlf_lines({"PIXTALO.CFG", "Board", "1", "32", "Sub", "IBM", "ANSI", "PICS"}));
+  board.write("PIXTALO.CFG", crlf_lines({"DIR1"}));
+  board.write("DIR1", dir_bytes);
+  board.write("PICS/PIC.GIF", gif_bytes(640, 480, 0xF7, 2000));
+  board.write("PICS/LATE.GIF", gif_bytes(320, 200, 0xF7, 2000));
+}
+
+TEST(Check, ALineTooLongToBeHeldGetsTheRunsAnswer) {
+  ScratchDir board, temporary;
+  const std::string long_line(70000, 'x');
+  write_small_board(board, crlf_lines({"PIC.GIF          2000  05-26-90  Before it", "", "", "",
+                                       "", long_line, "", "", "", "",
+                                       "LATE.GIF         2000  05-26-90  After it"}));
+  const std::string old_bytes = board.read("DIR1");
+
+  RunResult check = pixtal(board.path(), {"--check", "PIXTAL.CFG"}, temporary);
+  EXPECT_EQ(check.status, 1) << check.output << check.errors;
+  EXPECT_NE(check.output.find("\nDIR1: 2 entries tagged, 0 retagged, 0 untagged\n"),
+            std::string::npos)
+      << check.output;
+  const auto diffs = report_diffs(check.output);
+  ASSERT_EQ(diffs.count("DIR1"), 1u) << check.output;
+
+  RunResult run = pixtal(board.path(), {"PIXTAL.CFG"}, temporary);
+  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(patched(dir_lines(old_bytes), diffs.at("DIR1")), dir_lines(board.read("DIR1")));
+}
+
+TEST(Check, SaysWhichBytesBesidesTheTagsARewriteChanges) {
+  const std::string entry = "PIC.GIF          2000  05-26-90  A picture";
+  const std::string other = "ORBITS.ZIP      48213  05-01-90  Not a picture";
+  struct Case {
+    const char* what;
+    std::string dir_bytes;
+    std::string said;  // the line after the tag counts, or none
+  };
+  const Case cases[] = {
+      {"CR LF, no trailing blanks", entry + "\r\n" + other + "\r\n", ""},
+      {"LF line ends", entry + "\n" + other + "\n", "(and line ends change on other lines)\n"},
+      {"no line end at the end", entry + "\r\n" + other, "(and line ends change on other lines)\n"},
+      {"trailing blanks", entry + "\r\n" + other + "   \r\n",
+       "(and trailing blanks change on other lines)\n"},
+      {"both", entry + "\r\n" + other + "   \n",
+       "(and trailing blanks and line ends change on other lines)\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir board, temporary;
+    write_small_board(board, c.dir_bytes);
+    RunResult r = pixtal(board.path(), {"--check", "PIXTAL.CFG"}, temporary);
+    EXPECT_EQ(r.status, 1) << c.what;
+    const std::string counts = "\nDIR1: 1 entry tagged, 0 retagged, 0 untagged\n";
+    const std::size_t at = r.output.find(counts);
+    ASSERT_NE(at, std::string::npos) << c.what << "\n" << r.output;
+    const std::string after = r.output.substr(at + counts.size());
+    EXPECT_EQ(after.substr(0, after.find('\n') + 1), c.said.empty() ? "\n" : c.said)
+        << c.what << "\n" << r.output;
+  }
 }
 
 bool holds_private_folder(const ScratchDir& temporary) {

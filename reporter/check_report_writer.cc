@@ -1,0 +1,34 @@
+// Report lines, each byte shown in the locale's character set.
+#include "reporter/check_report_writer.h"
+
+#include "console/cp437.h"
+
+ReportWriter::ReportWriter(TextOutput& out) : out_(out), utf8_(locale_is_utf8()) {}
+
+void ReportWriter::line(std::string_view text) {
+  shown_.clear();
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      shown_ += c;
+    } else if (utf8_) {
+      shown_ += cp437_utf8(byte);
+    } else {
+      shown_ += cp437_ascii(byte);
+    }
+  }
+  shown_ += '\n';
+  out_.write(shown_);
+  blank_ = text.empty();
+}
+
+void ReportWriter::gap() {
+  if (!blank_) line("");
+}
+
+void ReportWriter::section(std::string_view heading, const std::vector<std::string>& items) {
+  gap();
+  line(heading);
+  if (items.empty()) line("  none");
+  for (const std::string& item : items) line("  " + item);
+}
