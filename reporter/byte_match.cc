@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <utility>
 
-#include "process/fault.h"
 #include "files/file_system.h"
+#include "process/fault.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <utility>
 
 #include "board/dir_line.h"
-#include "text/blanks.h"
 #include "files/dos_files.h"
 #include "files/dos_names.h"
-#include "reporter/folder_listing.h"
-#include "reporter/short_name.h"
 #include "files/text_files.h"
 #include "reporter/configuration.h"
 #include "reporter/entry_verdict.h"
+#include "reporter/folder_listing.h"
+#include "reporter/short_name.h"
+#include "text/blanks.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // character.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
-#include <string>
 
 #include "process/standard_output.h"
 

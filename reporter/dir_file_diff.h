@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "files/host_path.h"
-#include "reporter/line_diff.h"
 #include "files/text_files.h"
 #include "reporter/byte_match.h"
 #include "reporter/dir_file_output.h"
+#include "reporter/line_diff.h"
 #include "reporter/tag_changes.h"
 
 class DirFileDiff : public DirFileOutput {

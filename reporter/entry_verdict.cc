@@ -5,8 +5,8 @@
 
 #include "board/dir_line.h"
 #include "board/picture_name.h"
-#include "text/blanks.h"
 #include "files/dos_names.h"
+#include "text/blanks.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ EntryVerdict entry_verdict(std::string_view visible, PictureFindings& findings) 
   verdict.name = trim_right(visible.substr(0, 12));
   const std::span<File* const> files = findings.of(entry_base_name(capitals));
   for (File* file : files) file->listed = true;
-  const bool in_capitals = is_gif_entry_text(visible) && capitals.substr(0, 12) == visible.substr(0, 12);
+  const bool in_capitals =
+      is_gif_entry_text(visible) && capitals.substr(0, 12) == visible.substr(0, 12);
   if (files.empty()) {
     // A line in small letters that names no file is no entry of the board's.
     if (in_capitals) verdict.kind = EntryVerdict::Kind::off_line;

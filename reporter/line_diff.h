@@ -58,7 +58,7 @@ class LineDiff {
  private:
   struct Numbered {
     char kind;
-    const DiffText* line;  // valid until the line is dropped from its queue
+    const DiffText* line;                 // valid until the line is dropped from its queue
     std::int64_t old_number, new_number;  // lines of each text up to and including this one
   };
   void advance();

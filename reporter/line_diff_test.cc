@@ -185,7 +185,7 @@ TEST(LineDiff, ALongLineIsComparedByItsDigest) {
   diff.end_new();
   EXPECT_TRUE(diff.any_change());
   EXPECT_EQ(printed(hunks), (Lines{"@@ -1,2 +1,2 @@", " a", "-xxxx... (a line of 70000 bytes)",
-                                  "+xxxx... (a line of 70000 bytes)"}));
+                                   "+xxxx... (a line of 70000 bytes)"}));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "board/picture_name.h"
-#include "text/blanks.h"
 #include "reporter/basic_value.h"
+#include "text/blanks.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ void PictureFindings::each_name(const std::function<void(std::span<File* const>)
 
 std::string PictureFindings::place(const File& file) const {
   const std::string& folder = folders_[file.folder];
-  const bool slashes = folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
+  const bool slashes =
+      folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
   std::string path = folder;
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += slashes ? '/' : '\\';
   return path.append(file.file_name());

@@ -265,7 +265,8 @@ TEST(Check, NamesWhatASysopShouldKnow) {
             "  DIR1: SAME.GIF: a duplicate name, found 2 times (see the duplicates)\n"
             "  DIR1: BROKEN.GIF: its file is damaged (PICS\\BROKEN.GIF)\n"
             "  DIR1: RESIZED.GIF: says 1234 bytes, the picture has 2000\n"
-            "  DIR1: parrot.gif: not in capitals; entries are matched as the board writes them (PARROT.GIF)\n"
+            "  DIR1: parrot.gif: not in capitals; entries are matched as the board writes them "
+            "(PARROT.GIF)\n"
             "  DIR1: ALIEN.GIF: a duplicate name, found 3 times (see the duplicates)\n"
             "\n"
             "Pictures that no DIR file lists:\n"
@@ -302,9 +303,9 @@ void write_small_board(ScratchDir& board, const std::string& dir_bytes) {
 TEST(Check, ALineTooLongToBeHeldGetsTheRunsAnswer) {
   ScratchDir board, temporary;
   const std::string long_line(70000, 'x');
-  write_small_board(board, crlf_lines({"PIC.GIF          2000  05-26-90  Before it", "", "", "",
-                                       "", long_line, "", "", "", "",
-                                       "LATE.GIF         2000  05-26-90  After it"}));
+  write_small_board(
+      board, crlf_lines({"PIC.GIF          2000  05-26-90  Before it", "", "", "", "", long_line,
+                         "", "", "", "", "LATE.GIF         2000  05-26-90  After it"}));
   const std::string old_bytes = board.read("DIR1");
 
   RunResult check = pixtal(board.path(), {"--check", "PIXTAL.CFG"}, temporary);
@@ -347,7 +348,8 @@ TEST(Check, SaysWhichBytesBesidesTheTagsARewriteChanges) {
     ASSERT_NE(at, std::string::npos) << c.what << "\n" << r.output;
     const std::string after = r.output.substr(at + counts.size());
     EXPECT_EQ(after.substr(0, after.find('\n') + 1), c.said.empty() ? "\n" : c.said)
-        << c.what << "\n" << r.output;
+        << c.what << "\n"
+        << r.output;
   }
 }
 
