@@ -22,15 +22,18 @@
 #include <vector>
 
 #include "tests/support/gif_files.h"
+#include "tests/support/picture_board.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::BoardFiles;
 using testing_support::crlf_lines;
 using testing_support::executable;
 using testing_support::gif_bytes;
 using testing_support::ScratchDir;
+using testing_support::write_board;
 
 enum class Stream { pipe, closed, full, non_blocking_pipe, file };
 
@@ -159,12 +162,11 @@ const std::string kDirFile = crlf_lines(
     {"PIC1.GIF      123456  05-26-90  A picture", std::string(31, ' ') + "| [640x480x256]"});
 
 // A board: the two configuration files, one picture folder, one DIR file.
-void write_board(const ScratchDir& board, const std::string& line_3 = "0") {
-  board.write("PIXTAL.CFG",
-              crlf_lines({"PIXTALO.CFG", "Pictures", line_3, "32", "Sub", "IBM", "ANSI", "PICS"}));
-  board.write("PIXTALO.CFG", crlf_lines({"DIR1"}));
-  board.write("DIR1", kDirFile);
-  board.write("PICS/PIC1.GIF", gif_bytes(640, 480));
+BoardFiles small_board(const std::string& line_3 = "0") {
+  return {testing_support::configuration_lines(line_3, {"PICS"}, "Pictures"),
+          {"DIR1"},
+          {},
+          {{"DIR1", kDirFile}, {"PICS/PIC1.GIF", gif_bytes(640, 480)}}};
 }
 
 std::vector<std::string> names_in(const std::string& folder) {
@@ -189,7 +191,7 @@ TEST(BrokenScreen, IsOneLineOnStandardErrorExit255AndNoDirFileTouched) {
   };
   for (const Case& c : cases) {
     ScratchDir board;
-    write_board(board);
+    write_board(board.path(), small_board());
     std::string config = std::string(c.program) == "pixtal" ? "PIXTAL.CFG" : "PIXTALO.CFG";
     std::vector<std::string> before = names_in(board.path());
     Ended run = run_with(executable(c.program), {config}, board.path(), Stream::pipe, c.out, "yy");
@@ -203,7 +205,7 @@ TEST(BrokenScreen, IsOneLineOnStandardErrorExit255AndNoDirFileTouched) {
 
 TEST(PixOffInput, ClosedInputAnswersNAndTouchesNothing) {
   ScratchDir board;
-  write_board(board);
+  write_board(board.path(), small_board());
   Ended run =
       run_with(executable("pix-off"), {"PIXTALO.CFG"}, board.path(), Stream::closed, Stream::pipe);
   EXPECT_EQ(run.status, 0) << run.errors;
@@ -216,7 +218,7 @@ TEST(PixOffInput, ClosedInputAnswersNAndTouchesNothing) {
 
 TEST(PixOffInput, NonBlockingInputIsWaitedForNotSpunOn) {
   ScratchDir board;
-  write_board(board);
+  write_board(board.path(), small_board());
   Ended run = run_with(executable("pix-off"), {"PIXTALO.CFG"}, board.path(),
                        Stream::non_blocking_pipe, Stream::pipe, "yy", 1000);
   EXPECT_EQ(run.status, 0) << run.errors;
@@ -229,7 +231,7 @@ TEST(PixOffInput, NonBlockingInputIsWaitedForNotSpunOn) {
 // In a log, a fault line longer than the screen is one line, not wrapped at column 80.
 TEST(FaultLine, IsWrittenWholeInTheTranscript) {
   ScratchDir board;
-  write_board(board, "99999");
+  write_board(board.path(), small_board("99999"));
   Ended pixtal =
       run_with(executable("pixtal"), {"PIXTAL.CFG"}, board.path(), Stream::pipe, Stream::pipe);
   EXPECT_EQ(pixtal.status, 255);

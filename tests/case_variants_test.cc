@@ -9,16 +9,19 @@
 #include <string>
 
 #include "tests/support/gif_files.h"
+#include "tests/support/picture_board.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
+using testing_support::BoardFiles;
 using testing_support::crlf_lines;
 using testing_support::executable;
 using testing_support::gif_bytes;
 using testing_support::packed_for_colours;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
+using testing_support::write_board;
 
 const std::string kNotes = "Notes of the sysop: call Bob about the CD-ROM\r\n";
 const std::string kTagLine = std::string(31, ' ') + "| [640x480x256]";
@@ -27,18 +30,19 @@ std::string entry_line() {
   return "SUNSET.GIF       2000  05-01-93  Sunset over the lake";
 }
 
-void write_board(const ScratchDir& dir, const std::string& dir1) {
-  dir.write("PIXTAL.CFG",
-            crlf_lines({"PIXTALO.CFG", "Pictures", "0", "32", "Sub", "IBM", "ANSI", "PICS"}));
-  dir.write("PIXTALO.CFG", crlf_lines({"DIR1"}));
-  dir.write("PICS/SUNSET.GIF", gif_bytes(640, 480, packed_for_colours(256), 2000));
-  dir.write("DIR1", dir1);
-  dir.write("dir1", kNotes);
+// One picture, the DIR file DIR1 as given and the sysop's notes dir1 beside it.
+BoardFiles board_with(const std::string& dir1) {
+  return {testing_support::configuration_lines("0", {"PICS"}, "Pictures"),
+          {"DIR1"},
+          {},
+          {{"PICS/SUNSET.GIF", gif_bytes(640, 480, packed_for_colours(256), 2000)},
+           {"DIR1", dir1},
+           {"dir1", kNotes}}};
 }
 
 TEST(CaseVariants, PixOffRebuildsTheListedDirFileAndLeavesTheOtherSpelling) {
   ScratchDir dir;
-  write_board(dir, crlf_lines({entry_line(), kTagLine}));
+  write_board(dir.path(), board_with(crlf_lines({entry_line(), kTagLine})));
   RunResult result = testing_support::run(executable("pix-off"), {"PIXTALO.CFG"}, dir.path(), "yy");
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(dir.read("DIR1"), crlf_lines({entry_line()}));
@@ -48,7 +52,7 @@ TEST(CaseVariants, PixOffRebuildsTheListedDirFileAndLeavesTheOtherSpelling) {
 
 TEST(CaseVariants, PixtalAnnotatesTheListedDirFileAndLeavesTheOtherSpelling) {
   ScratchDir dir;
-  write_board(dir, crlf_lines({entry_line()}));
+  write_board(dir.path(), board_with(crlf_lines({entry_line()})));
   RunResult result =
       testing_support::run(executable("pixtal"), {"PIXTAL.CFG"}, dir.path(), {}, {"TZ=UTC"});
   EXPECT_EQ(result.status, 0) << result.output;
@@ -59,7 +63,7 @@ TEST(CaseVariants, PixtalAnnotatesTheListedDirFileAndLeavesTheOtherSpelling) {
 
 TEST(CaseVariants, OfAPictureAreBothListedAsDuplicates) {
   ScratchDir dir;
-  write_board(dir, crlf_lines({entry_line()}));
+  write_board(dir.path(), board_with(crlf_lines({entry_line()})));
   dir.write("PICS/sunset.gif", gif_bytes(320, 200, packed_for_colours(16), 2000));
   RunResult result =
       testing_support::run(executable("pixtal"), {"PIXTAL.CFG"}, dir.path(), {}, {"TZ=UTC"});
@@ -79,7 +83,8 @@ const char* const kOtherSpellings[] = {"pixtal",     "pixtalg",    "pixtal.bad",
 
 TEST(OwnNames, PixtalMakesItsFilesUnderExactlyTheirNames) {
   ScratchDir dir;
-  write_board(dir, crlf_lines({entry_line(), "DUP.GIF          1000  05-01-93  Twice"}));
+  write_board(dir.path(),
+              board_with(crlf_lines({entry_line(), "DUP.GIF          1000  05-01-93  Twice"})));
   dir.write("PIXTAL.CFG", crlf_lines({"PIXTALO.CFG", "Pictures", "1", "32", "Sub", "IBM", "ANSI",
                                       "PICS", "MORE"}));
   dir.write("PICS/DUP.GIF", gif_bytes(800, 600, packed_for_colours(256), 1000));
@@ -105,7 +110,7 @@ TEST(OwnNames, PixtalMakesItsFilesUnderExactlyTheirNames) {
 
 TEST(OwnNames, PixOffMakesItsWorkFileUnderExactlyItsName) {
   ScratchDir dir;
-  write_board(dir, crlf_lines({entry_line(), kTagLine}));
+  write_board(dir.path(), board_with(crlf_lines({entry_line(), kTagLine})));
   dir.write("tempfile", kNotes);
   dir.write("Tempfile.$$", kNotes);
   RunResult result = testing_support::run(executable("pix-off"), {"PIXTALO.CFG"}, dir.path(), "yy");
@@ -120,7 +125,7 @@ TEST(OwnNames, PixOffMakesItsWorkFileUnderExactlyItsName) {
 TEST(OwnNames, PixOffRefusesToStartBesideAnySpellingOfItsWorkFile) {
   ScratchDir dir;
   const std::string tagged = crlf_lines({entry_line(), kTagLine});
-  write_board(dir, tagged);
+  write_board(dir.path(), board_with(tagged));
   dir.write("TEMPFILE.$$$", tagged);
   RunResult result = testing_support::run(executable("pix-off"), {"PIXTALO.CFG"}, dir.path(), "yy");
   EXPECT_EQ(result.status, 1) << result.output;

@@ -14,27 +14,31 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/gif_files.h"
+#include "tests/support/picture_board.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
+using testing_support::BoardFiles;
 using testing_support::crlf_lines;
 using testing_support::executable;
 using testing_support::gif_bytes;
 using testing_support::packed_for_colours;
 using testing_support::ScratchDir;
+using testing_support::write_board;
 
 // 50 pictures PIC1 to PIC50 and a DIR file of 24,000 lines (its annotation stays below 32,767)
 // listing PIC1 to PIC60.
-void write_board(const ScratchDir& dir, const std::string& dir_file) {
-  dir.write("PIXTAL.CFG",
-            crlf_lines({"PIXTALO.CFG", "Pictures", "0", "32", "Sub", "IBM", "ANSI", "PICS"}));
-  dir.write("PIXTALO.CFG", crlf_lines({"DIR1"}));
+BoardFiles board_with(const std::string& dir_file) {
+  BoardFiles board{
+      testing_support::configuration_lines("0", {"PICS"}, "Pictures"), {"DIR1"}, {}, {}};
   for (int n = 1; n <= 50; ++n) {
-    dir.write("PICS/PIC" + std::to_string(n) + ".GIF",
-              gif_bytes(static_cast<std::uint16_t>(600 + n), 480, packed_for_colours(256)));
+    board.files.emplace_back(
+        "PICS/PIC" + std::to_string(n) + ".GIF",
+        gif_bytes(static_cast<std::uint16_t>(600 + n), 480, packed_for_colours(256)));
   }
-  dir.write("DIR1", dir_file);
+  board.files.emplace_back("DIR1", dir_file);
+  return board;
 }
 
 std::string large_dir_file() {
@@ -89,7 +93,7 @@ TEST(AnnotationKill, TheDirFileIsOldOrNewAtEveryMoment) {
   std::chrono::nanoseconds run_time{};
   for (int run = 0; run < 3; ++run) {
     ScratchDir dir;
-    write_board(dir, original);
+    write_board(dir.path(), board_with(original));
     auto start = std::chrono::steady_clock::now();
     const pid_t pid = start_pixtal(dir.path());
     ASSERT_GT(pid, 0) << "fork failed";
@@ -109,7 +113,7 @@ TEST(AnnotationKill, TheDirFileIsOldOrNewAtEveryMoment) {
   for (int k = 0; k < kKills; ++k) {
     SCOPED_TRACE("kill " + std::to_string(k));
     ScratchDir dir;
-    write_board(dir, original);
+    write_board(dir.path(), board_with(original));
     pid_t pid = start_pixtal(dir.path());
     ASSERT_GT(pid, 0) << "fork failed";
     // The moments spread over a little more than a run, so the last kills come after its end.

@@ -26,11 +26,13 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/gif_files.h"
+#include "tests/support/picture_board.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::BoardFiles;
 using testing_support::crlf_lines;
 using testing_support::executable;
 using testing_support::gif_bytes;
@@ -38,6 +40,7 @@ using testing_support::packed_for_colours;
 using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::without_line_ends;
+using testing_support::write_board;
 using testing_support::write_file;
 
 const std::string kResolutionLine = std::string(31, ' ') + "| [640x480x256]";
@@ -65,26 +68,25 @@ std::string dir_name(int k) {
   return "DIR" + std::to_string(k);
 }
 
-// A board in `folder`: the two configuration files, the folders of `gif_dirs` (PIC1 to PIC50 in
+// A board: the two configuration files, the folders of `gif_dirs` (PIC1 to PIC50 in
 // the first) and DIR1 to DIRn with the given contents.
-void write_board(const std::string& folder, const std::vector<std::string>& dir_files,
-                 const std::vector<std::string>& gif_dirs = {"PICS"},
-                 const std::string& report_selection = "0") {
-  std::vector<std::string> config = {"PIXTALO.CFG", "Pictures", report_selection, "32", "Sub",
-                                     "IBM",         "ANSI"};
-  config.insert(config.end(), gif_dirs.begin(), gif_dirs.end());
-  write_file(folder + "/PIXTAL.CFG", crlf_lines(config));
-  std::vector<std::string> names;
+BoardFiles board_of(const std::vector<std::string>& dir_files,
+                    const std::vector<std::string>& gif_dirs = {"PICS"},
+                    const std::string& report_selection = "0") {
+  BoardFiles board{testing_support::configuration_lines(report_selection, gif_dirs, "Pictures"),
+                   {},
+                   gif_dirs,
+                   {}};
   for (std::size_t k = 1; k <= dir_files.size(); ++k) {
-    names.push_back(dir_name(static_cast<int>(k)));
-    write_file(folder + "/" + names.back(), dir_files[k - 1]);
+    board.dir_list.push_back(dir_name(static_cast<int>(k)));
+    board.files.emplace_back(board.dir_list.back(), dir_files[k - 1]);
   }
-  write_file(folder + "/PIXTALO.CFG", crlf_lines(names));
-  for (const std::string& gif_dir : gif_dirs) fs::create_directories(folder + "/" + gif_dir);
   for (int n = 1; n <= 50; ++n) {
-    write_file(folder + "/" + gif_dirs.front() + "/PIC" + std::to_string(n) + ".GIF",
-               gif_bytes(static_cast<std::uint16_t>(600 + n), 480, packed_for_colours(256)));
+    board.files.emplace_back(
+        gif_dirs.front() + "/PIC" + std::to_string(n) + ".GIF",
+        gif_bytes(static_cast<std::uint16_t>(600 + n), 480, packed_for_colours(256)));
   }
+  return board;
 }
 
 std::vector<std::string> read_dir_files(const std::string& folder, std::size_t count) {
@@ -218,7 +220,7 @@ TEST(PixtalKill, EveryDirFileIsOldOrNewAndTheNextRunCompletesTheBoard) {
   std::vector<std::string> original;
   for (std::size_t k = 1; k <= kDirFiles; ++k) original.push_back(dir_file(int(k), 12000));
   auto prepare = [&](const std::string& folder) {
-    write_board(folder, original, {"PICS"}, "1");
+    write_board(folder, board_of(original, {"PICS"}, "1"));
     write_file(folder + "/ANSWERS", "");
   };
   const ReferenceRun reference =
@@ -274,7 +276,7 @@ TEST(PixOffKill, EveryDirFileIsOldOrNewAndAWorkFileLeftMakesTheNextRunWait) {
   std::vector<std::string> original;
   for (std::size_t k = 1; k <= kDirFiles; ++k) original.push_back(dir_file(int(k), 12000, true));
   auto prepare = [&](const std::string& folder) {
-    write_board(folder, original);
+    write_board(folder, board_of(original));
     write_file(folder + "/ANSWERS", "yy");
   };
   const ReferenceRun reference =
@@ -406,10 +408,10 @@ bool names_no_space(const RunResult& result) {
 
 TEST_F(FullDisk, PixtalStopsWithTheCauseAndNoDirFileLosesAByte) {
   const std::vector<std::string> original = {dir_file(1, 3000), dir_file(2, 3000)};
-  write_board(scratch_.path(), original);
+  write_board(scratch_.path(), board_of(original));
   ASSERT_EQ(pixtal(scratch_.path()).status, 0);
   const std::vector<std::string> annotated = read_dir_files(scratch_.path(), 2);
-  write_board(disk_, original);
+  write_board(disk_, board_of(original));
 
   int stopped = 0, completed = 0;
   std::set<std::string> causes;
@@ -440,10 +442,10 @@ TEST_F(FullDisk, PixtalStopsWithTheCauseAndNoDirFileLosesAByte) {
 
 TEST_F(FullDisk, PixOffStopsWithTheCauseAndNoDirFileLosesAByte) {
   const std::vector<std::string> original = {dir_file(1, 3000, true), dir_file(2, 3000, true)};
-  write_board(scratch_.path(), original);
+  write_board(scratch_.path(), board_of(original));
   ASSERT_EQ(pix_off(scratch_.path()).status, 0);
   const std::vector<std::string> cleaned = read_dir_files(scratch_.path(), 2);
-  write_board(disk_, original);
+  write_board(disk_, board_of(original));
 
   int stopped = 0, completed = 0;
   for (std::uint64_t free : kFreeSpace) {
@@ -566,7 +568,7 @@ TEST(BadInputs, GiveTheirMessageOrOneFaultLineAndLoseNothing) {
   for (const BadInput& c : kBadInputs) {
     SCOPED_TRACE(c.what);
     testing_support::ScratchDir dir;
-    write_board(dir.path(), small_dir_files());
+    write_board(dir.path(), board_of(small_dir_files()));
     c.make(dir.path());
     std::vector<std::string> before;
     for (int k = 1; k <= 3; ++k)
@@ -600,7 +602,7 @@ TEST(BadInputs, GiveTheirMessageOrOneFaultLineAndLoseNothing) {
 class AsNobody : public ::testing::Test {
  protected:
   void SetUp() override {
-    write_board(dir.path(), small_dir_files(), {"PICS", "LOCKED"});
+    write_board(dir.path(), board_of(small_dir_files(), {"PICS", "LOCKED"}));
     write_file(dir.at("LOCKED/HIDDEN.GIF"), gif_bytes(320, 200, packed_for_colours(16)));
     fs::permissions(dir.path(), fs::perms::all);
     for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
@@ -705,7 +707,7 @@ TEST_F(AsNobody, UnreadablePictureFolderIsNoEmptyFolder) {
        {fs::perms::none, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
         fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec}) {
     SCOPED_TRACE(static_cast<int>(closed));
-    write_board(dir.path(), small_dir_files(), {"PICS", "LOCKED"});
+    write_board(dir.path(), board_of(small_dir_files(), {"PICS", "LOCKED"}));
     fs::permissions(dir.at("LOCKED"), closed);
     expect_no_access();
     fs::permissions(dir.at("LOCKED"), fs::perms::all);

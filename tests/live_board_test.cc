@@ -40,16 +40,20 @@ using testing_support::without_line_ends;
 const std::string kTagIndent(31, ' ');
 
 // A small board: pictures in PICS, DIR1 in the board's folder and DIR2 in the folder PCB.
-void write_board(const ScratchDir& board) {
+void write_small_board(const ScratchDir& board) {
   write_picture(board, {"PICS/SUNSET.GIF", 640, 480, 256, 2000, 1993, 5, 1});
   write_picture(board, {"PICS/LAKE.GIF", 800, 600, 256, 1500, 1993, 5, 1});
-  write_configuration(board, 1, {"PICS"}, {"DIR1", "PCB/DIR2"});
-  board.write("DIR1", crlf_lines({"Pictures of the lake and the sun",
-                                  dir_entry("SUNSET.GIF", 2000, "05-01-93", "Sunset"),
-                                  dir_entry("LAKE.GIF", 1500, "05-01-93", "A lake"),
-                                  kTagIndent + "| [320x200x16]", "Header at the end"}));
-  board.write("PCB/DIR2", crlf_lines({dir_entry("LAKE.GIF", 1500, "05-01-93", "The lake again"),
-                                      kTagIndent + "| [800x600x256]"}));
+  testing_support::write_board(
+      board.path(),
+      {testing_support::configuration_lines("1", {"PICS"}),
+       {"DIR1", "PCB/DIR2"},
+       {},
+       {{"DIR1", crlf_lines({"Pictures of the lake and the sun",
+                             dir_entry("SUNSET.GIF", 2000, "05-01-93", "Sunset"),
+                             dir_entry("LAKE.GIF", 1500, "05-01-93", "A lake"),
+                             kTagIndent + "| [320x200x16]", "Header at the end"})},
+        {"PCB/DIR2", crlf_lines({dir_entry("LAKE.GIF", 1500, "05-01-93", "The lake again"),
+                                 kTagIndent + "| [800x600x256]"})}}});
 }
 
 RunResult pixtal(const ScratchDir& board) {
@@ -120,7 +124,7 @@ TEST(LiveBoard, ARunThatCannotHaveItsLockStopsAtOnceTouchingNothing) {
     for (const char* held : {".", "PCB"}) {
       SCOPED_TRACE(std::string(program) + " with " + held + " held");
       ScratchDir board;
-      write_board(board);
+      write_small_board(board);
       // The other run's work files and a report it is writing.
       board.write("PIXTAL.$$1", "the other run's listing");
       board.write("PIXTAL.$$3", "the other run's copy");
@@ -167,7 +171,7 @@ std::set<std::vector<std::string>> outcomes(const std::vector<std::string>& prog
       programs, {programs[1], programs[0]}, {programs[0]}, {programs[1]}};
   for (const auto& order : orders) {
     ScratchDir board;
-    write_board(board);
+    write_small_board(board);
     for (const std::string& program : order) {
       RunResult result = program == "pixtal" ? pixtal(board) : pix_off(board);
       EXPECT_EQ(result.status, 0) << result.output;
@@ -186,7 +190,7 @@ TEST(LiveBoard, TwoRunsStartedTogetherLoseNothing) {
     int busy = 0;
     for (int attempt = 0; attempt < 8; ++attempt) {
       ScratchDir board, io;
-      write_board(board);
+      write_small_board(board);
       io.write("input", "yy");
       pid_t pids[2];
       for (int k = 0; k < 2; ++k) {
@@ -255,7 +259,7 @@ TEST(LiveBoard, AnUploadAtAnyOperationIsKept) {
   for (const Program& program : kPrograms) {
     SCOPED_TRACE(program.name);
     ScratchDir reference;
-    write_board(reference);
+    write_small_board(reference);
     FaultyRun whole = run_faulty(program.run, reference.path(), program.input, {});
     ASSERT_EQ(whole.status, 0) << whole.output;
     const std::string new_dir1 = reference.read("DIR1");
@@ -263,7 +267,7 @@ TEST(LiveBoard, AnUploadAtAnyOperationIsKept) {
     for (std::int64_t n = 1; n <= whole.operations; ++n) {
       SCOPED_TRACE("upload at operation " + std::to_string(n));
       ScratchDir board;
-      write_board(board);
+      write_small_board(board);
       const std::string dir1 = board.at("DIR1");
       FaultyRun run = run_faulty(program.run, board.path(), program.input, {},
                                  [n, dir1](std::int64_t at, const std::string&) {
@@ -289,10 +293,10 @@ TEST(LiveBoard, ADirFileThatKeepsChangingIsLeftWithACaution) {
   for (const Program& program : kPrograms) {
     SCOPED_TRACE(program.name);
     ScratchDir reference;
-    write_board(reference);
+    write_small_board(reference);
     ASSERT_EQ(run_faulty(program.run, reference.path(), program.input, {}).status, 0);
     ScratchDir board;
-    write_board(board);
+    write_small_board(board);
     const std::string old_dir1 = board.read("DIR1");
     const std::string dir1 = board.at("DIR1");
     // Each time a new content is flushed to disk, one more upload lands in DIR1.
@@ -322,11 +326,11 @@ TEST(LiveBoard, DirFilesThatAreLinksStayLinks) {
   for (const char* program : {"pixtal", "pix-off"}) {
     SCOPED_TRACE(program);
     ScratchDir reference;
-    write_board(reference);
+    write_small_board(reference);
     ASSERT_EQ((program == std::string("pixtal") ? pixtal(reference) : pix_off(reference)).status,
               0);
     ScratchDir board;
-    write_board(board);
+    write_small_board(board);
     fs::create_directories(board.at("REAL"));
     fs::rename(board.at("DIR1"), board.at("REAL/DIR1.TXT"));
     fs::create_symlink("REAL/DIR1.TXT", board.at("DIR1"));
@@ -350,7 +354,7 @@ TEST(LiveBoard, AWorkFileThatIsALinkStopsPixOff) {
   for (const char* target : {"DIR1", "NOWHERE"}) {
     SCOPED_TRACE(target);
     ScratchDir board;
-    write_board(board);
+    write_small_board(board);
     fs::create_symlink(target, board.at("tempfile.$$$"));
     const auto before = snapshot(board.path());
     RunResult result = pix_off(board);
@@ -374,7 +378,7 @@ TEST(LiveBoard, AFifoOrADeviceAsDirFileStopsTheRunBeforeAnythingChanges) {
     for (const char* kind : {"fifo", "/dev/zero", "/dev/null"}) {
       SCOPED_TRACE(std::string(program) + ", " + kind);
       ScratchDir board;
-      write_board(board);
+      write_small_board(board);
       std::string name = kind;
       if (name == "fifo") {
         name = "FIFO";
@@ -411,11 +415,11 @@ TEST(LiveBoard, AHardLinkKeepsTheOldContentUnderItsOtherName) {
   for (const char* program : {"pixtal", "pix-off"}) {
     SCOPED_TRACE(program);
     ScratchDir reference;
-    write_board(reference);
+    write_small_board(reference);
     ASSERT_EQ((program == std::string("pixtal") ? pixtal(reference) : pix_off(reference)).status,
               0);
     ScratchDir board;
-    write_board(board);
+    write_small_board(board);
     const std::string old_dir1 = board.read("DIR1");
     fs::create_hard_link(board.at("DIR1"), board.at("DIR1.OLD"));
     RunResult result = program == std::string("pixtal") ? pixtal(board) : pix_off(board);
@@ -429,7 +433,7 @@ TEST(LiveBoard, AHardLinkKeepsTheOldContentUnderItsOtherName) {
 // stops on the first that is not one before any file is touched.
 TEST(LiveBoard, PixOffGivenTheWrongListTouchesNothing) {
   ScratchDir board;
-  write_board(board);
+  write_small_board(board);
   const auto before = snapshot(board.path());
   RunResult result = pix_off(board, "PIXTAL.CFG");
   EXPECT_EQ(result.status, 255) << result.output;
@@ -446,11 +450,11 @@ TEST(LiveBoard, TheNextRunRemovesTheTemporariesAKilledRunLeft) {
   for (const char* program : {"pixtal", "pix-off"}) {
     SCOPED_TRACE(program);
     ScratchDir reference;
-    write_board(reference);
+    write_small_board(reference);
     ASSERT_EQ((program == std::string("pixtal") ? pixtal(reference) : pix_off(reference)).status,
               0);
     ScratchDir board;
-    write_board(board);
+    write_small_board(board);
     board.write(".DIR1.pixtal-new", "half a new DIR1");
     board.write(".PIXTAL.pixtal-new", "half a report");
     board.write(".tempfile.$$$.pixtal-new", "half a copy");
@@ -483,11 +487,11 @@ TEST(LiveBoard, TextAfterACtrlZIsKept) {
       return program == std::string("pixtal") ? pixtal(board) : pix_off(board);
     };
     ScratchDir reference;
-    write_board(reference);
+    write_small_board(reference);
     reference.write("DIR1", head + "\r\n");
     ASSERT_EQ(run_program(reference).status, 0);
     ScratchDir board;
-    write_board(board);
+    write_small_board(board);
     board.write("DIR1", head + after);
     RunResult result = run_program(board);
     ASSERT_EQ(result.status, 0) << result.output;
@@ -499,7 +503,7 @@ TEST(LiveBoard, TextAfterACtrlZIsKept) {
 // A full disk, or any failure, while the reports are written leaves the last run's reports whole.
 TEST(LiveBoard, AFailureWhileTheReportsAreWrittenKeepsTheLastOnes) {
   ScratchDir reference;
-  write_board(reference);
+  write_small_board(reference);
   FaultyRun whole = run_faulty(pixtal_run, reference.path(), "", {});
   ASSERT_EQ(whole.status, 0) << whole.output;
   const std::string new_plain = reference.read("PIXTAL");
@@ -507,7 +511,7 @@ TEST(LiveBoard, AFailureWhileTheReportsAreWrittenKeepsTheLastOnes) {
   int failed = 0;
   for (std::int64_t n = 1; n <= whole.operations; ++n) {
     ScratchDir board;
-    write_board(board);
+    write_small_board(board);
     board.write("PIXTAL", "last run's plain report\r\n");
     board.write("PIXTALG", "last run's colour report\r\n");
     FaultyRun run = run_faulty(pixtal_run, board.path(), "",
@@ -539,11 +543,11 @@ TEST(LiveBoard, ALineTooLongToHoldPassesThroughUnchanged) {
       return program == std::string("pixtal") ? pixtal(board) : pix_off(board);
     };
     ScratchDir reference;
-    write_board(reference);
+    write_small_board(reference);
     const std::string dir1 = reference.read("DIR1");
     ASSERT_EQ(run_program(reference).status, 0);
     ScratchDir board;
-    write_board(board);
+    write_small_board(board);
     board.write("DIR1", " " + garbage + "|\r\n" + dir1 + garbage);
     RunResult result = run_program(board);
     ASSERT_EQ(result.status, 0) << result.output;
@@ -571,14 +575,14 @@ TEST(LiveBoard, ASecondRunAtAnyOperationOfAFirstLosesNothing) {
     SCOPED_TRACE(std::string(pair.first.name) + ", then " + pair.second);
     const auto allowed = outcomes({pair.first.name, pair.second});
     ScratchDir reference;
-    write_board(reference);
+    write_small_board(reference);
     FaultyRun whole = run_faulty(pair.first.run, reference.path(), pair.first.input, {});
     ASSERT_EQ(whole.status, 0) << whole.output;
     std::map<int, int> statuses;
     for (std::int64_t n = 1; n <= whole.operations; ++n) {
       SCOPED_TRACE("second run at operation " + std::to_string(n));
       ScratchDir board, io;
-      write_board(board);
+      write_small_board(board);
       io.write("input", "yy");
       const std::string second = executable(pair.second);
       const std::string argument =
@@ -635,7 +639,7 @@ TEST(LiveBoard, AReadOnlyDirFileIsRefusedBeforeAnythingChanges) {
   for (const char* program : {"pixtal", "pix-off"}) {
     SCOPED_TRACE(program);
     ScratchDir board;
-    write_board(board);
+    write_small_board(board);
     fs::permissions(board.at("PCB/DIR2"), fs::perms(0444));
     const auto before = snapshot(board.path());
     RunResult result = program == std::string("pixtal") ? pixtal(board) : pix_off(board);

@@ -11,6 +11,7 @@
 #include "console/terminfo.h"
 #include "remover/remover.h"
 #include "tests/support/current_folder.h"
+#include "tests/support/picture_board.h"
 #include "tests/support/pseudo_terminal.h"
 #include "tests/support/sample_dir_file.h"
 #include "tests/support/scratch.h"
@@ -18,14 +19,18 @@
 
 namespace {
 
+using testing_support::BoardFiles;
 using testing_support::executable;
 using testing_support::ScratchDir;
 using testing_support::TerminalEmulator;
+using testing_support::write_board;
 
-void write_board(const ScratchDir& board) {
-  board.write("PIXTALO.CFG", testing_support::crlf_lines({"DIR1", "DIR2", "DIR3", "DIR4"}));
-  for (const char* name : {"DIR1", "DIR2", "DIR3", "DIR4"})
-    board.write(name, sample_dir_file::long_file());
+// Four long DIR files, as pix-off reads them.
+BoardFiles four_dir_files() {
+  BoardFiles board{{}, {"DIR1", "DIR2", "DIR3", "DIR4"}, {}, {}};
+  for (const std::string& name : board.dir_list)
+    board.files.emplace_back(name, sample_dir_file::long_file());
+  return board;
 }
 
 TEST(PixOffOnTerminalTypes, TheTerminalShowsTheScreenModel) {
@@ -39,7 +44,7 @@ TEST(PixOffOnTerminalTypes, TheTerminalShowsTheScreenModel) {
           make_terminal_output(&model_bytes, Terminfo::load(type), options), rows);
       {
         ScratchDir board;
-        write_board(board);
+        write_board(board.path(), four_dir_files());
         testing_support::CurrentFolder in_board(board.path());
         int answers = 0;
         auto keys = [&answers] { return answers++ < 2 ? 'y' : -1; };
@@ -54,7 +59,7 @@ TEST(PixOffOnTerminalTypes, TheTerminalShowsTheScreenModel) {
         ADD_FAILURE() << label << ", in-process: " << difference;
 
       ScratchDir board;
-      write_board(board);
+      write_board(board.path(), four_dir_files());
       testing_support::TerminalRun run = testing_support::run_on_terminal(
           executable("pix-off"), {"PIXTALO.CFG"}, board.path(), {"TERM=" + type, "LC_ALL=C.UTF-8"},
           rows, 80, {{"documentation? (Y/N)", "y"}, {"SECOND configuration file? (Y/N)", "y"}});

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/picture_board.h"
 #include "tests/support/sample_dir_file.h"
 #include "tests/support/scratch.h"
 
@@ -16,11 +17,13 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
+using testing_support::BoardFiles;
 using testing_support::corpus_dir;
 using testing_support::executable;
 using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
+using testing_support::write_board;
 
 RunResult pix_off(const ScratchDir& scratch, std::string_view input,
                   std::string argument = "pixtalo.cfg") {
@@ -38,10 +41,11 @@ std::string without_blanks_and_line_ends(const std::string& text) {
 }
 
 // Two DIR files as PIXTAL left them.
-void write_board(const ScratchDir& scratch) {
-  scratch.write("PIXTALO.CFG", "DIR1\r\nDIR2\r\n");
-  scratch.write("DIR1", sample_dir_file::original());
-  scratch.write("DIR2", sample_dir_file::long_file());
+BoardFiles two_dir_files() {
+  return {{},
+          {"DIR1", "DIR2"},
+          {},
+          {{"DIR1", sample_dir_file::original()}, {"DIR2", sample_dir_file::long_file()}}};
 }
 
 TEST(PixOff, AnswersDecide) {
@@ -55,7 +59,7 @@ TEST(PixOff, AnswersDecide) {
   };
   for (const auto& c : cases) {
     ScratchDir scratch;
-    write_board(scratch);
+    write_board(scratch.path(), two_dir_files());
     RunResult result = pix_off(scratch, c.input);
     EXPECT_EQ(result.status, 0) << c.input;
     if (c.rebuilt) {
@@ -72,7 +76,7 @@ TEST(PixOff, AnswersDecide) {
 
 TEST(PixOff, RebuiltDirFilesKeepTheirPermissions) {
   ScratchDir scratch;
-  write_board(scratch);
+  write_board(scratch.path(), two_dir_files());
   ASSERT_EQ(chmod(scratch.at("DIR1").c_str(), 0640), 0);
   ASSERT_EQ(chmod(scratch.at("DIR2").c_str(), 0604), 0);
   ASSERT_EQ(pix_off(scratch, "yy").status, 0);
@@ -86,7 +90,7 @@ TEST(PixOff, RebuiltDirFilesKeepTheirPermissions) {
 
 TEST(PixOff, TranscriptOfARun) {
   ScratchDir scratch;
-  write_board(scratch);
+  write_board(scratch.path(), two_dir_files());
   RunResult result = pix_off(scratch, "yy", " pixtalo.cfg");
   EXPECT_EQ(result.status, 0);
   auto counts = [](const char* written, const char* removed, const char* total) {
@@ -121,7 +125,7 @@ TEST(PixOff, NamesAreReadAsPixtalReadsThem) {
   };
   for (const char* list : lists) {
     ScratchDir scratch;
-    write_board(scratch);
+    write_board(scratch.path(), two_dir_files());
     scratch.write("PIXTALO.CFG", list);
     if (std::string(list).find('\t') != std::string::npos)
       std::filesystem::rename(scratch.at("DIR2"), scratch.at("DIR2\t"));
@@ -135,7 +139,7 @@ TEST(PixOff, NamesAreReadAsPixtalReadsThem) {
 
 TEST(PixOff, UsageEndsWithStatusOne) {
   ScratchDir scratch;
-  write_board(scratch);
+  write_board(scratch.path(), two_dir_files());
   RunResult result = testing_support::run(executable("pix-off"), {}, scratch.path(), "yy");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output,
@@ -148,7 +152,7 @@ TEST(PixOff, UsageEndsWithStatusOne) {
 
 TEST(PixOff, WorkFileLeftByAnInterruptedRunIsNeverReplaced) {
   ScratchDir scratch;
-  write_board(scratch);
+  write_board(scratch.path(), two_dir_files());
   scratch.write("tempfile.$$$", "previous DIR3\r\n");
   RunResult result = pix_off(scratch, "yy");
   EXPECT_EQ(result.status, 1);

@@ -6,15 +6,18 @@
 #include <vector>
 
 #include "tests/support/gif_files.h"
+#include "tests/support/picture_board.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
+using testing_support::BoardFiles;
 using testing_support::crlf_lines;
 using testing_support::executable;
 using testing_support::gif_bytes;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
+using testing_support::write_board;
 
 // True when the two lines stand one after the other in the transcript (trailing blanks aside).
 bool has_consecutive(const std::string& output, const std::string& first,
@@ -29,11 +32,11 @@ bool has_consecutive(const std::string& output, const std::string& first,
   return false;
 }
 
-void write_board(const ScratchDir& dir, const std::vector<std::string>& config) {
-  dir.write("PIXTAL.CFG", crlf_lines(config));
-  dir.write("PIXTALO.CFG", crlf_lines({"DIR1"}));
-  dir.write("DIR1", crlf_lines({"PIC.GIF        123456  05-26-90  A picture"}));
-  dir.make_dir("PICS");
+BoardFiles board_with(const std::vector<std::string>& config) {
+  return {config,
+          {"DIR1"},
+          {"PICS"},
+          {{"DIR1", crlf_lines({"PIC.GIF        123456  05-26-90  A picture"})}}};
 }
 
 RunResult pixtal(const ScratchDir& dir, std::vector<std::string> arguments) {
@@ -111,7 +114,7 @@ TEST(PixtalCommand, ErrorsShowTheirTwoLinesAndExitWith1) {
   };
   for (const auto& c : cases) {
     ScratchDir dir;
-    write_board(dir, c.config);
+    write_board(dir.path(), board_with(c.config));
     RunResult r = pixtal(dir, c.arguments);
     EXPECT_EQ(r.status, 1) << c.what;
     EXPECT_TRUE(has_consecutive(r.output, c.first, c.second)) << c.what << "\n" << r.output;
@@ -123,7 +126,7 @@ TEST(PixtalCommand, ErrorsShowTheirTwoLinesAndExitWith1) {
 TEST(PixtalCommand, SettingsAreCheckedBeforeAnythingChanges) {
   for (const std::string selection : {"32", "-40", "O2", ""}) {
     ScratchDir dir;
-    write_board(dir, with(3, selection));
+    write_board(dir.path(), board_with(with(3, selection)));
     dir.write("PICS/PIC.GIF", gif_bytes(640, 480, 0xF7, 123456));
     dir.write("PIXTAL.BAD", "OLD      GIF\r\n");
     const std::string before = dir.read("DIR1");
@@ -142,7 +145,7 @@ TEST(PixtalCommand, SettingsAreCheckedBeforeAnythingChanges) {
 
 TEST(PixtalCommand, DirListNameWithAWildcardIsNoFileName) {
   ScratchDir dir;
-  write_board(dir, kGood);
+  write_board(dir.path(), board_with(kGood));
   dir.write("PIXTALO.CFG", crlf_lines({"DIR1", "DIR*"}));
   RunResult r = pixtal(dir, {"PIXTAL.CFG"});
   EXPECT_EQ(r.status, 1);
@@ -157,7 +160,7 @@ TEST(PixtalCommand, DirListNameWithAWildcardIsNoFileName) {
 // byte-order mark at the start of either configuration file.
 TEST(PixtalCommand, NamesWithTrailingBlanksAndAByteOrderMarkAreFound) {
   ScratchDir dir;
-  write_board(dir, with(1, "\xEF\xBB\xBFpixtalo.cfg  "));
+  write_board(dir.path(), board_with(with(1, "\xEF\xBB\xBFpixtalo.cfg  ")));
   dir.write("PIXTALO.CFG",
             "\xEF\xBB\xBF"
             "DIR1   \r\n");
@@ -171,7 +174,7 @@ TEST(PixtalCommand, NamesWithTrailingBlanksAndAByteOrderMarkAreFound) {
 
 TEST(PixtalCommand, FaultsExitWith255AndLeaveTheWorkFiles) {
   ScratchDir dir;
-  write_board(dir, with(3, "40000"));
+  write_board(dir.path(), board_with(with(3, "40000")));
   dir.write("PIXTAL.$$2", "left over");
   RunResult r = pixtal(dir, {"PIXTAL.CFG"});
   EXPECT_EQ(r.status, 255);
@@ -182,7 +185,7 @@ TEST(PixtalCommand, FaultsExitWith255AndLeaveTheWorkFiles) {
 
 TEST(PixtalCommand, TranscriptIsPlainWithFinalCounts) {
   ScratchDir dir;
-  write_board(dir, kGood);
+  write_board(dir.path(), board_with(kGood));
   for (int i = 0; i < 30; ++i)
     dir.write("PICS/P" + std::to_string(i) + ".GIF", gif_bytes(640, 480, 0xF7, 2000));
   std::string lines;

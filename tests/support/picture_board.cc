@@ -26,15 +26,37 @@ void write_picture(const ScratchDir& board, const Picture& picture) {
   ASSERT_EQ(utimensat(AT_FDCWD, board.at(picture.path).c_str(), times, 0), 0) << picture.path;
 }
 
+void write_board(const std::string& folder, const BoardFiles& board) {
+  namespace fs = std::filesystem;
+  auto write = [&folder](const std::string& name, const std::string& bytes) {
+    const fs::path path = fs::path(folder) / name;
+    fs::create_directories(path.parent_path());
+    write_file(path.string(), bytes);
+  };
+  if (!board.config.empty()) write("PIXTAL.CFG", crlf_lines(board.config));
+  write("PIXTALO.CFG", crlf_lines(board.dir_list));
+  for (const std::string& name : board.folders) fs::create_directories(fs::path(folder) / name);
+  for (const auto& [name, bytes] : board.files) write(name, bytes);
+}
+
+std::vector<std::string> configuration_lines(const std::string& style,
+                                             const std::vector<std::string>& folders,
+                                             const std::string& title,
+                                             const std::string& colour_style) {
+  std::vector<std::string> lines = {"PIXTALO.CFG", title, style, "32", "Sub", "IBM", colour_style};
+  lines.insert(lines.end(), folders.begin(), folders.end());
+  return lines;
+}
+
 void write_configuration(const ScratchDir& board, int style,
                          const std::vector<std::string>& folders,
                          const std::vector<std::string>& dir_files,
                          const std::string& colour_style) {
-  std::vector<std::string> lines = {"PIXTALO.CFG", "Title", std::to_string(style), "32",
-                                    "Sub",         "IBM",   colour_style};
-  lines.insert(lines.end(), folders.begin(), folders.end());
-  board.write("PIXTAL.CFG", crlf_lines(lines));
-  board.write("PIXTALO.CFG", crlf_lines(dir_files));
+  write_board(board.path(),
+              {configuration_lines(std::to_string(style), folders, "Title", colour_style),
+               dir_files,
+               {},
+               {}});
 }
 
 RunResult run_pixtal(const ScratchDir& board) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/scratch.h"
@@ -22,6 +23,27 @@ struct Picture {
 // Writes the picture's 13 header bytes, makes the file `size` bytes long without writing them and
 // dates it.
 void write_picture(const ScratchDir& board, const Picture& picture);
+
+// A board's files, written in this order: PIXTAL.CFG's lines (none: no PIXTAL.CFG, as for pix-off
+// alone), PIXTALO.CFG's lines, the folders (made empty) and every other file by its path in the
+// board.
+struct BoardFiles {
+  std::vector<std::string> config;
+  std::vector<std::string> dir_list;
+  std::vector<std::string> folders;
+  std::vector<std::pair<std::string, std::string>> files;
+};
+
+// Writes the board's files into `folder` (making the folders they need), CR LF after every line
+// of the two configuration files.
+void write_board(const std::string& folder, const BoardFiles& board);
+
+// PIXTAL.CFG's lines: PIXTALO.CFG, the title, the report style, bar column 32, "Sub", IBM rules,
+// the colour style and the picture folders.
+std::vector<std::string> configuration_lines(const std::string& style,
+                                             const std::vector<std::string>& folders,
+                                             const std::string& title = "Title",
+                                             const std::string& colour_style = "ANSI");
 
 // PIXTAL.CFG with the report style, bar column 32, IBM rules, the colour style and the folders;
 // PIXTALO.CFG listing the DIR files.

@@ -12,6 +12,7 @@
 #include "reporter/run_sequence.h"
 #include "reporter/run_state.h"
 #include "tests/support/current_folder.h"
+#include "tests/support/picture_board.h"
 #include "tests/support/scratch.h"
 
 class PixtalBoard : public ::testing::Test {
@@ -24,10 +25,7 @@ class PixtalBoard : public ::testing::Test {
             "PICS"};
   }
   void write_board(std::vector<std::string> config, std::vector<std::string> dir_list = {"DIR1"}) {
-    dir.write("PIXTAL.CFG", testing_support::crlf_lines(config));
-    dir.write("PIXTALO.CFG", testing_support::crlf_lines(dir_list));
-    dir.write("DIR1", "");
-    dir.make_dir("PICS");
+    testing_support::write_board(dir.path(), {config, dir_list, {"PICS"}, {{"DIR1", ""}}});
   }
 
   int run(const std::string& tail) {
