@@ -75,6 +75,13 @@ void lock_board(RunState& state) {
   for (const dos::HostPath& folder : state.lock.folders()) dos::remove_leftover_rewrites(folder);
 }
 
+// A check makes the same checks of every DIR file and stops where the run would, but takes no
+// lock and removes nothing: it changes nothing of the board.
+void check_board(const RunState& state) {
+  for (const std::string& name : read_dir_names(state.settings.dir_list_name))
+    dos::check_rewritable(name);
+}
+
 void prepare_scan(RunState& state) {
   bool pcb = state.settings.colour_style == ColourStyle::pcb;
   state.bad_count = 0;
@@ -185,7 +192,11 @@ int run_phases(RunState& state, std::string_view command_tail) {
   read_configuration(state);
   if (state.check) state.check->configuration_read(state);
   console.check_output();
-  if (!state.check) lock_board(state);
+  if (state.check) {
+    check_board(state);
+  } else {
+    lock_board(state);
+  }
   prepare_scan(state);
   const std::vector<std::string>& gif_dirs = state.settings.gif_dirs;
   for (std::size_t k = 0; k < gif_dirs.size(); ++k) {

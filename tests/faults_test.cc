@@ -620,9 +620,14 @@ class AsNobody : public ::testing::Test {
   }
   RunResult as_nobody(const std::string& program, const std::string& argument,
                       std::string_view input = {}) {
-    return testing_support::run(
-        kSetpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", program, argument},
-        dir.path(), input, {"TZ=UTC"});
+    return as_nobody(program, std::vector<std::string>{argument}, input);
+  }
+  RunResult as_nobody(const std::string& program, const std::vector<std::string>& arguments,
+                      std::string_view input = {}) {
+    std::vector<std::string> command = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                        program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return testing_support::run(kSetpriv, command, dir.path(), input, {"TZ=UTC"});
   }
   // pixtal as nobody on a board whose folder LOCKED nobody can read: No access!, exit status 2.
   void expect_no_access();
@@ -693,6 +698,47 @@ TEST_F(AsNobody, DirFilesOfAnotherOwnerOrReadOnlyAreRefusedBeforeAnythingChanges
       EXPECT_EQ(st.st_mode & 07777, static_cast<unsigned>(c.mode));
       EXPECT_FALSE(dir.exists("tempfile.$$$"));
       EXPECT_FALSE(dir.exists("PIXTAL"));
+    }
+  }
+}
+
+// pixtal --check gives the run's answer on DIR files the user may not write: exit status 2, the
+// run's fault line at the end of its report, nothing of the board changed; then the run stops
+// with that line.
+TEST_F(AsNobody, CheckGivesTheRunsAnswerOnDirFilesItMayNotWrite) {
+  struct Case {
+    const char* what;
+    std::vector<int> dir_files;
+    uid_t owner;
+    fs::perms mode;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"every DIR file the board user's, mode 644", {1, 2, 3}, 0, fs::perms(0644), "DIR1"},
+      {"DIR2 nobody's own, mode 444", {2}, kNobody, fs::perms(0444), "DIR2"},
+  };
+  fs::permissions(dir.at("DIR2"), fs::perms(0644));
+  const std::vector<std::string> before = small_dir_files();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int k : c.dir_files) {
+      give_to(dir.at(dir_name(k)), c.owner);
+      fs::permissions(dir.at(dir_name(k)), c.mode);
+    }
+    const std::string fault =
+        "pixtal: cannot rewrite " + std::string(c.named) + ": " + std::strerror(EACCES) + "\n";
+    RunResult check =
+        as_nobody(executable("pixtal"), std::vector<std::string>{"--check", "PIXTAL.CFG"});
+    EXPECT_EQ(check.status, 2) << check.output << check.errors;
+    const std::string ending = "The run would stop here:\n" + fault;
+    EXPECT_TRUE(check.output.ends_with(ending)) << check.output;
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(dir.read(dir_name(k)), before[k - 1]) << k;
+    RunResult run = as_nobody(executable("pixtal"), "PIXTAL.CFG");
+    expect_one_fault(run, "pixtal", fault.substr(8, fault.size() - 9));
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(dir.read(dir_name(k)), before[k - 1]) << k;
+    for (int k : c.dir_files) {
+      give_to(dir.at(dir_name(k)), kNobody);
+      fs::permissions(dir.at(dir_name(k)), fs::perms(0644));
     }
   }
 }

@@ -650,6 +650,18 @@ TEST(LiveBoard, AReadOnlyDirFileIsRefusedBeforeAnythingChanges) {
         std::string::npos)
         << result.output;
     EXPECT_EQ(snapshot(board.path()), before);
+    if (program == std::string("pixtal")) {
+      // The check gives the run's answer: exit status 2, the run's fault line last.
+      RunResult check =
+          testing_support::run(executable("pixtal"), {"--check", "PIXTAL.CFG"}, board.path());
+      EXPECT_EQ(check.status, 2) << check.output;
+      EXPECT_TRUE(
+          check.output.ends_with("The run would stop here:\npixtal: cannot rewrite "
+                                 "PCB/DIR2: " +
+                                 std::string(std::strerror(EACCES)) + "\n"))
+          << check.output;
+      EXPECT_EQ(snapshot(board.path()), before);
+    }
     fs::permissions(board.at("PCB/DIR2"), fs::perms(0644));
   }
 }
