@@ -200,8 +200,6 @@ ListingReading read_listing(RunState& state, std::string_view entry, dos::LineRe
     if (!reading.no_match && reading.damaged_line == 0)
       read_file_line(state, entry, line, listing.line_number(), reading);
   }
-  // One folder's records reach the store together.
-  state.table.close();
   if (listing.read_line(line)) {
     dos::upper_case_in_place(line);
     reading.count = listed_count(line);

@@ -498,7 +498,6 @@ TEST_F(ListingTest, ListingThatIsNotWholeIsAFaultNamingTheFolder) {
       EXPECT_EQ(std::string(f.what()), c.fault);
     }
     EXPECT_FALSE(scratch.exists("PIXTAL.BAD"));
-    EXPECT_FALSE(state.table.is_open());
     EXPECT_FALSE(state.any_valid);
   }
 }

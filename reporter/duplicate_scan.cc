@@ -1,5 +1,5 @@
-// The duplicate scan: one walk over the "F" index comparing each record with the one after it;
-// both records of a pair go to PIXTAL.DUP and are deleted from the table.
+// The duplicate scan: every record of a name stored more than once goes to PIXTAL.DUP, in pairs,
+// and the name is removed from the table.
 #include "reporter/duplicate_scan.h"
 
 #include <string>
@@ -45,8 +45,7 @@ void scan_duplicates(RunState& state) {
   console.new_line();
   console.print("Indexing all GIF files:");
   move_to_status_column(console);
-  // The name order, made here for the walk below and for the look-ups that follow.
-  table.walk(TableIndex::name, PictureTable::Direction::forward, [](const PictureRecord&) {});
+  // The table is kept in name order: nothing to index.
   console.print_line("DONE");
 
   console.new_line();
@@ -57,12 +56,10 @@ void scan_duplicates(RunState& state) {
   // entry of that name gets another picture's resolution.
   std::vector<std::string> ambiguous;
   std::vector<PictureRecord> copies;
-  table.walk(TableIndex::name, PictureTable::Direction::forward, [&](const PictureRecord& record) {
+  table.walk_repeated([&](const PictureRecord& record) {
     if (!copies.empty() && record.filename != copies.front().filename) {
-      if (copies.size() >= 2) {
-        list_copies(state, copies);
-        ambiguous.push_back(copies.front().filename);
-      }
+      list_copies(state, copies);
+      ambiguous.push_back(copies.front().filename);
       copies.clear();
     }
     copies.push_back(record);

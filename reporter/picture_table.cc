@@ -1,13 +1,13 @@
-// The picture table on SQLite: the RESOLUTION table and its named indexes in the work file
-// PIXTAL.$$2, and a cursor over the current index that keeps one stepping statement open for a
-// walk.
+// The picture table on SQLite: the RESOLUTION table in the work file PIXTAL.$$2, kept in name
+// order (its key is the name and the insertion number), and the named indexes of the other orders,
+// each made at its first walk.
 #include "reporter/picture_table.h"
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 #include "files/dos_files.h"
 #include "process/fault.h"
@@ -80,11 +80,30 @@ std::string column_value(std::string_view text, Column column) {
   return shape.left_aligned ? left_column(text, shape.width) : right_column(text, shape.width);
 }
 
-// How far a seek goes on along the last seek's walk before it seeks afresh.
-constexpr int kSeekSteps = 4;
+// The name order is the table's own key; the other orders are indexes made when first walked.
+bool is_table_key(const IndexDefinition& index) {
+  return &index == &kIndexes[static_cast<std::size_t>(TableIndex::name)];
+}
+
+// The name as stored, trailing blanks ignored; nothing for a name too long to be stored.
+std::optional<std::string> stored_name(std::string_view filename) {
+  const std::size_t end = filename.find_last_not_of(' ');
+  filename = end == std::string_view::npos ? std::string_view() : filename.substr(0, end + 1);
+  if (filename.size() > kFilenameWidth) return std::nullopt;
+  return column_value(filename, kFilename);
+}
+
+// How far a look-up goes on along the last one's walk before it seeks afresh.
+constexpr int kFindSteps = 4;
+
+// SEQ, the insertion number, makes every key unique and keeps equal keys in insertion order.
+constexpr const char* kCreate =
+    "CREATE TABLE IF NOT EXISTS RESOLUTION (FILENAME TEXT NOT NULL, SEQ INTEGER NOT NULL, "
+    "FILESIZE TEXT NOT NULL, FILEDATE TEXT NOT NULL, HORIZONTAL TEXT NOT NULL, "
+    "VERTICAL TEXT NOT NULL, COLORS TEXT NOT NULL, PRIMARY KEY (FILENAME, SEQ)) WITHOUT ROWID";
 
 constexpr const char* kSelect =
-    "SELECT rowid, FILENAME, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS FROM RESOLUTION";
+    "SELECT FILENAME, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS FROM RESOLUTION";
 
 }  // namespace
 
@@ -101,32 +120,25 @@ std::string right_column(std::string_view text, std::size_t width) {
   return s;
 }
 
-// Where the cursor stands. first, last and after are moves not carried out yet: a move_first
-// that a seek follows costs nothing, and a delete re-seeks only when the next record is wanted.
-enum class Position { none, on_row, first, last, after };
-
 struct PictureTable::Engine {
   explicit Engine(const std::string& store_name) : store_name(store_name) {}
 
   const std::string& store_name;
   sqlite3* db = nullptr;
-  const IndexDefinition* index = nullptr;  // nullptr: rowid order
   std::map<std::string, sqlite3_stmt*> statements;
-  sqlite3_stmt* insert_statement = nullptr;  // one of `statements`, kept at hand for the scans
-  // The seek of the index `seek_index`, one of `statements`, kept at hand for the DIR annotation.
-  sqlite3_stmt* seek_statement = nullptr;
-  const IndexDefinition* seek_index = nullptr;
-
+  // Kept at hand: the scan adds every picture, the DIR annotation looks each entry up.
+  sqlite3_stmt* insert_statement = nullptr;
+  // The walk of the look-ups, from the first record at or above `seek_key`. While it stands on a
+  // record (on_row), every record before that one is below `found_from`; at its end, every record
+  // is.
+  sqlite3_stmt* find_statement = nullptr;
+  enum class Finding { none, on_row, at_end } finding = Finding::none;
+  std::string seek_key;  // bound to the walk's statement until it is reset
+  std::string found_from;
+  std::int64_t next_seq = 1;
   // The indexes made since the store was opened, by TableIndex.
   std::uint32_t indexes_made = 0;
-
-  Position position = Position::none;
-  // The current record (on_row), or the key that a pending move goes on from (after).
-  std::int64_t rowid = 0;
-  std::array<std::string, kColumnCount> values;
-  // The statement whose last step gave the current record, and its direction.
-  sqlite3_stmt* stepping = nullptr;
-  bool stepping_forward = true;
+  PictureRecord record;  // the record a walk hands over, its columns reused row after row
 
   [[noreturn]] void engine_fault(std::string_view what) const {
     std::string message(what);
@@ -141,6 +153,7 @@ struct PictureTable::Engine {
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) engine_fault(what);
   }
 
+  // The prepared statement of the text, reset and without bindings.
   sqlite3_stmt* statement(const std::string& sql) {
     auto found = statements.find(sql);
     if (found != statements.end()) {
@@ -156,123 +169,101 @@ struct PictureTable::Engine {
     return prepared;
   }
 
+  // A change of the table ends the look-ups' walk.
+  void stop_finding() {
+    if (finding == Finding::on_row) sqlite3_reset(find_statement);
+    finding = Finding::none;
+  }
+
+  // Steps the look-ups' walk; false at its end.
+  bool step_finding() {
+    const int result = sqlite3_step(find_statement);
+    if (result == SQLITE_ROW) {
+      finding = Finding::on_row;
+      return true;
+    }
+    sqlite3_reset(find_statement);
+    finding = Finding::none;
+    if (result != SQLITE_DONE) engine_fault("cannot read");
+    finding = Finding::at_end;
+    return false;
+  }
+
+  std::string_view finding_name() const {
+    return {reinterpret_cast<const char*>(sqlite3_column_text(find_statement, 0)),
+            static_cast<std::size_t>(sqlite3_column_bytes(find_statement, 0))};
+  }
+
+  // Puts the look-ups' walk on the first record at or above the name; false when there is none.
+  // DIR files list their pictures mostly in name order, so the name is often a few records on
+  // from the last one: a few steps are cheaper than a new seek.
+  bool find_from(const std::string& name) {
+    if (!find_statement)
+      find_statement =
+          statement(std::string(kSelect) + " WHERE FILENAME >= ? ORDER BY FILENAME, SEQ");
+    if (finding == Finding::at_end && name >= found_from) return false;
+    if (finding == Finding::on_row && name >= found_from) {
+      found_from = name;
+      for (int steps = 0; finding_name() < name; ++steps) {
+        if (steps == kFindSteps) return seek_from(name);
+        if (!step_finding()) return false;
+      }
+      return true;
+    }
+    return seek_from(name);
+  }
+
+  bool seek_from(const std::string& name) {
+    stop_finding();
+    found_from = name;
+    seek_key = name;
+    bind_text(find_statement, 1, seek_key);
+    return step_finding();
+  }
+
   void finalize_statements() {
-    stop_stepping();
+    stop_finding();
     for (auto& [sql, prepared] : statements) sqlite3_finalize(prepared);
     statements.clear();
     insert_statement = nullptr;
-    seek_statement = nullptr;
-    seek_index = nullptr;
+    find_statement = nullptr;
   }
 
-  void stop_stepping() {
-    if (stepping) sqlite3_reset(stepping);
-    stepping = nullptr;
-  }
-
-  void bind_text(sqlite3_stmt* prepared, int parameter, const std::string& text) {
+  void bind_text(sqlite3_stmt* prepared, int parameter, std::string_view text) {
     if (sqlite3_bind_text(prepared, parameter, text.data(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT) != SQLITE_OK)
+                          SQLITE_STATIC) != SQLITE_OK)
       engine_fault("cannot read");
   }
 
-  // Steps the statement: its row becomes the current record, or, when it has none, the cursor is
-  // at the end.
-  void step(sqlite3_stmt* prepared) {
-    int result = sqlite3_step(prepared);
-    if (result == SQLITE_ROW) {
-      rowid = sqlite3_column_int64(prepared, 0);
-      for (int c = 0; c < kColumnCount; ++c) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, c + 1));
-        values[c].assign(text ? text : "",
-                         static_cast<std::size_t>(sqlite3_column_bytes(prepared, c + 1)));
-      }
-      position = Position::on_row;
-      return;
+  // The row the statement stands on, into `record`.
+  void take_row(sqlite3_stmt* prepared) {
+    std::string* columns[kColumnCount] = {&record.filename,   &record.filesize, &record.filedate,
+                                          &record.horizontal, &record.vertical, &record.colors};
+    for (int c = 0; c < kColumnCount; ++c) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, c));
+      columns[c]->assign(text ? text : "",
+                         static_cast<std::size_t>(sqlite3_column_bytes(prepared, c)));
+    }
+  }
+
+  // Steps the statement to its end, handing over every row; the statement is reset after.
+  void run(sqlite3_stmt* prepared, const Visitor& visit) {
+    int result;
+    while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
+      take_row(prepared);
+      visit(record);
     }
     sqlite3_reset(prepared);
     if (result != SQLITE_DONE) engine_fault("cannot read");
-    stepping = nullptr;
-    position = Position::none;
   }
 
-  // The key of the current index with the rowid last, and its order.
-  std::string key_list() const {
-    std::string key;
-    if (index) {
-      key += index->key;
-      key += ", ";
-    }
-    return key + "rowid";
-  }
-
-  std::string order_by(bool forward) const {
+  // The order of an index, SEQ last, each column ascending or descending.
+  static std::string order_by(const IndexDefinition& index, bool forward) {
+    const char* suffix = forward ? "" : " DESC";
     std::string order = " ORDER BY ";
-    std::string suffix = forward ? "" : " DESC";
-    if (index) {
-      for (int c = 0; c < index->column_count; ++c)
-        order += std::string(kColumns[index->columns[c]].name) + suffix + ", ";
-    }
-    return order + "rowid" + suffix;
-  }
-
-  std::string source() const {
-    std::string from = kSelect;
-    if (index) from += " INDEXED BY \"" + std::string(index->name) + "\"";
-    return from;
-  }
-
-  void walk(sqlite3_stmt* prepared, bool forward) {
-    stop_stepping();
-    stepping = prepared;
-    stepping_forward = forward;
-    step(prepared);
-  }
-
-  // A walk from one end of the current index.
-  void start_walk(bool forward) { walk(statement(source() + order_by(forward)), forward); }
-
-  // A walk from the key of the current (or just deleted) record, that record excluded.
-  void walk_on(bool forward) {
-    std::string placeholders;
-    int count = index ? index->column_count + 1 : 1;
-    for (int p = 0; p < count; ++p) placeholders += p ? ", ?" : "?";
-    sqlite3_stmt* prepared =
-        statement(source() + " WHERE (" + key_list() + ") " + (forward ? ">" : "<") + " (" +
-                  placeholders + ")" + order_by(forward));
-    int parameter = 1;
-    if (index)
-      for (int c = 0; c < index->column_count; ++c)
-        bind_text(prepared, parameter++, values[index->columns[c]]);
-    sqlite3_bind_int64(prepared, parameter, rowid);
-    walk(prepared, forward);
-  }
-
-  // Carries out a pending move.
-  void settle() {
-    switch (position) {
-      case Position::first:
-        start_walk(true);
-        break;
-      case Position::last:
-        start_walk(false);
-        break;
-      case Position::after:
-        walk_on(true);
-        break;
-      case Position::none:
-      case Position::on_row:
-        break;
-    }
-  }
-
-  void move(bool forward) {
-    settle();
-    if (position != Position::on_row) return;
-    if (stepping && stepping_forward == forward)
-      step(stepping);
-    else
-      walk_on(forward);
+    for (int c = 0; c < index.column_count; ++c)
+      order += std::string(kColumns[index.columns[c]].name) + suffix + ", ";
+    return order + "SEQ" + suffix;
   }
 };
 
@@ -299,6 +290,7 @@ void PictureTable::open_table() {
   auto give_up = [&](std::string_view what) {
     std::string message = std::string(what) + " " + store_name_ + ": " +
                           (e.db ? sqlite3_errmsg(e.db) : "out of memory");
+    e.finalize_statements();
     sqlite3_close_v2(e.db);
     e.db = nullptr;
     fault(message);
@@ -308,17 +300,22 @@ void PictureTable::open_table() {
                       nullptr) != SQLITE_OK)
     give_up("cannot open");
   // A work file deleted at the end of the run: no journal, no waiting for the disk. Pages of
-  // 16 kB (set before the table is made) take fewer steps per walk, seek and insert than 4 kB.
-  const char* setup =
-      "PRAGMA page_size = 16384; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
-      "PRAGMA cache_size = -8192; "
-      "CREATE TABLE IF NOT EXISTS RESOLUTION (FILENAME TEXT NOT NULL, FILESIZE TEXT NOT NULL, "
-      "FILEDATE TEXT NOT NULL, HORIZONTAL TEXT NOT NULL, VERTICAL TEXT NOT NULL, "
-      "COLORS TEXT NOT NULL); "
-      "BEGIN";
-  if (sqlite3_exec(e.db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) give_up("cannot open");
-  e.index = nullptr;
-  e.position = Position::none;
+  // 16 kB (set before the table is made) take fewer steps per walk, look-up and insert than 4 kB.
+  const std::string setup =
+      std::string(
+          "PRAGMA page_size = 16384; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
+          "PRAGMA cache_size = -8192; ") +
+      kCreate + "; BEGIN";
+  if (sqlite3_exec(e.db, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    give_up("cannot open");
+  // A store opened again goes on numbering after its last record.
+  sqlite3_stmt* last = nullptr;
+  if (sqlite3_prepare_v2(e.db, "SELECT max(SEQ) FROM RESOLUTION", -1, &last, nullptr) != SQLITE_OK)
+    give_up("cannot open");
+  const int result = sqlite3_step(last);
+  e.next_seq = result == SQLITE_ROW ? sqlite3_column_int64(last, 0) + 1 : 1;
+  sqlite3_finalize(last);
+  if (result != SQLITE_ROW) give_up("cannot open");
 }
 
 void PictureTable::close() {
@@ -329,40 +326,72 @@ void PictureTable::close() {
   e.execute("COMMIT", "cannot write");
   sqlite3_close_v2(e.db);
   e.db = nullptr;
-  e.index = nullptr;
-  e.position = Position::none;
 }
 
 bool PictureTable::is_open() const {
   return engine_->db != nullptr;
 }
 
-static void require_open(const PictureTable& table, const std::string& store_name) {
-  if (!table.is_open()) fault("the picture table in " + store_name + " is not open");
-}
-
 void PictureTable::add(const PictureRecord& record) {
   open_table();
-  insert(record);
+  Engine& e = *engine_;
+  if (!e.insert_statement)
+    e.insert_statement = e.statement(
+        "INSERT INTO RESOLUTION (FILENAME, SEQ, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+  e.stop_finding();
+  sqlite3_stmt* prepared = e.insert_statement;
+  const std::array<const std::string*, kColumnCount> fields = {&record.filename, &record.filesize,
+                                                               &record.filedate, &record.horizontal,
+                                                               &record.vertical, &record.colors};
+  // Bound without a copy: the values live until the statement is reset below. The scan hands
+  // over fields already at their columns' widths; only the others are stored anew.
+  std::array<std::string, kColumnCount> stored;
+  for (int c = 0; c < kColumnCount; ++c) {
+    const std::string* value = fields[c];
+    if (value->size() != kColumns[c].width) {
+      stored[c] = column_value(*value, static_cast<Column>(c));
+      value = &stored[c];
+    }
+    const int parameter = c == 0 ? 1 : c + 2;
+    if (sqlite3_bind_text(prepared, parameter, value->data(), static_cast<int>(value->size()),
+                          SQLITE_STATIC) != SQLITE_OK)
+      e.engine_fault("cannot write");
+  }
+  sqlite3_bind_int64(prepared, 2, e.next_seq);
+  int result = sqlite3_step(prepared);
+  sqlite3_reset(prepared);
+  if (result != SQLITE_DONE) e.engine_fault("cannot write");
+  ++e.next_seq;
+  if (tally_) tally_(record, 1);
 }
 
 std::optional<PictureRecord> PictureTable::find(std::string_view filename) {
   open_table();
-  use_index(TableIndex::name);
-  move_first();
-  seek_equal(filename);
-  if (at_end()) return std::nullopt;
-  return retrieve();
+  Engine& e = *engine_;
+  const std::optional<std::string> name = stored_name(filename);
+  if (!name) return std::nullopt;
+  if (!e.find_from(*name) || e.finding_name() != *name) return std::nullopt;
+  e.take_row(e.find_statement);
+  return e.record;
 }
 
 void PictureTable::remove(std::string_view filename) {
   open_table();
-  use_index(TableIndex::name);
-  const std::string stored =
-      column_value(filename.substr(0, filename.find_last_not_of(' ') + 1), kFilename);
-  move_first();
-  seek_equal(filename);
-  while (!at_end() && retrieve().filename == stored) delete_current();
+  Engine& e = *engine_;
+  const std::optional<std::string> name = stored_name(filename);
+  if (!name) return;
+  e.stop_finding();
+  if (tally_) {
+    sqlite3_stmt* records = e.statement(std::string(kSelect) + " WHERE FILENAME = ?");
+    e.bind_text(records, 1, *name);
+    e.run(records, [&](const PictureRecord& record) { tally_(record, -1); });
+  }
+  sqlite3_stmt* prepared = e.statement("DELETE FROM RESOLUTION WHERE FILENAME = ?");
+  e.bind_text(prepared, 1, *name);
+  const int result = sqlite3_step(prepared);
+  sqlite3_reset(prepared);
+  if (result != SQLITE_DONE) e.engine_fault("cannot write");
 }
 
 std::int64_t PictureTable::count() {
@@ -381,204 +410,34 @@ std::int64_t PictureTable::count() {
 void PictureTable::walk(const Visitor& visit) {
   open_table();
   Engine& e = *engine_;
-  e.stop_stepping();
-  e.index = nullptr;
-  e.position = Position::none;
-  for (move_first(); !at_end(); move_next()) visit(retrieve());
+  e.run(e.statement(std::string(kSelect) + " ORDER BY SEQ"), visit);
 }
 
 void PictureTable::walk(TableIndex order, Direction direction, const Visitor& visit) {
   open_table();
-  use_index(order);
-  const bool forward = direction == Direction::forward;
-  if (forward) {
-    move_first();
-  } else {
-    move_last();
-  }
-  while (!at_end()) {
-    visit(retrieve());
-    if (forward) {
-      move_next();
-    } else {
-      move_previous();
+  Engine& e = *engine_;
+  const IndexDefinition& index = find_index(order);
+  std::string sql = kSelect;
+  if (!is_table_key(index)) {
+    const std::uint32_t bit = 1u << static_cast<unsigned>(order);
+    if (!(e.indexes_made & bit)) {
+      // A statement prepared before the index was made would not know it.
+      e.finalize_statements();
+      e.execute("CREATE INDEX IF NOT EXISTS \"" + std::string(index.name) + "\" ON RESOLUTION (" +
+                    std::string(index.key) + ", SEQ)",
+                "cannot write");
+      e.indexes_made |= bit;
     }
+    sql += " INDEXED BY \"" + std::string(index.name) + "\"";
   }
+  e.run(e.statement(sql + Engine::order_by(index, direction == Direction::forward)), visit);
 }
 
-void PictureTable::use_index(TableIndex which) {
+void PictureTable::walk_repeated(const Visitor& visit) {
+  open_table();
   Engine& e = *engine_;
-  const IndexDefinition& index = find_index(which);
-  if (e.index == &index) return;
-  const std::uint32_t bit = 1u << static_cast<unsigned>(which);
-  if (!(e.indexes_made & bit)) {
-    create_index(which);
-    e.indexes_made |= bit;
-  }
-  set_index(which);
-}
-
-void PictureTable::insert(const PictureRecord& record) {
-  require_open(*this, store_name_);
-  Engine& e = *engine_;
-  // Writing while a walk is open would leave the walk's further rows undefined.
-  e.stop_stepping();
-  if (!e.insert_statement)
-    e.insert_statement = e.statement(
-        "INSERT INTO RESOLUTION (FILENAME, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS) "
-        "VALUES (?, ?, ?, ?, ?, ?)");
-  sqlite3_stmt* prepared = e.insert_statement;
-  const std::array<const std::string*, kColumnCount> fields = {&record.filename, &record.filesize,
-                                                               &record.filedate, &record.horizontal,
-                                                               &record.vertical, &record.colors};
-  // Bound without a copy: the values live until the statement is reset below. The scan hands
-  // over fields already at their columns' widths; only the others are stored anew.
-  std::array<std::string, kColumnCount> stored;
-  for (int c = 0; c < kColumnCount; ++c) {
-    const std::string* value = fields[c];
-    if (value->size() != kColumns[c].width) {
-      stored[c] = column_value(*value, static_cast<Column>(c));
-      value = &stored[c];
-    }
-    if (sqlite3_bind_text(prepared, c + 1, value->data(), static_cast<int>(value->size()),
-                          SQLITE_STATIC) != SQLITE_OK)
-      e.engine_fault("cannot write");
-  }
-  int result = sqlite3_step(prepared);
-  sqlite3_reset(prepared);
-  if (result != SQLITE_DONE) e.engine_fault("cannot write");
-}
-
-PictureRecord PictureTable::retrieve() {
-  require_open(*this, store_name_);
-  Engine& e = *engine_;
-  e.settle();
-  if (e.position != Position::on_row)
-    fault("no current record in the picture table in " + store_name_);
-  return {e.values[kFilename],   e.values[kFilesize], e.values[kFiledate],
-          e.values[kHorizontal], e.values[kVertical], e.values[kColors]};
-}
-
-void PictureTable::delete_current() {
-  require_open(*this, store_name_);
-  Engine& e = *engine_;
-  e.settle();
-  if (e.position != Position::on_row)
-    fault("no current record to delete in the picture table in " + store_name_);
-  e.stop_stepping();
-  sqlite3_stmt* prepared = e.statement("DELETE FROM RESOLUTION WHERE rowid = ?");
-  sqlite3_bind_int64(prepared, 1, e.rowid);
-  if (sqlite3_step(prepared) != SQLITE_DONE) {
-    sqlite3_reset(prepared);
-    e.engine_fault("cannot write");
-  }
-  sqlite3_reset(prepared);
-  // The deleted record's key stays as the place the next record is found from.
-  e.position = Position::after;
-}
-
-void PictureTable::create_index(TableIndex which) {
-  const IndexDefinition& index = find_index(which);
-  require_open(*this, store_name_);
-  Engine& e = *engine_;
-  e.finalize_statements();
-  e.execute("CREATE INDEX IF NOT EXISTS \"" + std::string(index.name) + "\" ON RESOLUTION (" +
-                std::string(index.key) + ")",
-            "cannot write");
-}
-
-void PictureTable::set_index(TableIndex which) {
-  const IndexDefinition& index = find_index(which);
-  require_open(*this, store_name_);
-  Engine& e = *engine_;
-  sqlite3_stmt* prepared =
-      e.statement("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?");
-  e.bind_text(prepared, 1, std::string(index.name));
-  int result = sqlite3_step(prepared);
-  sqlite3_reset(prepared);
-  if (result != SQLITE_ROW && result != SQLITE_DONE) e.engine_fault("cannot read");
-  if (result == SQLITE_DONE)
-    fault("the index " + std::string(index.name) + " has not been created in " + store_name_);
-  e.stop_stepping();
-  e.index = &index;
-  e.position = Position::none;
-}
-
-void PictureTable::move_first() {
-  require_open(*this, store_name_);
-  // A seek's walk stays open: a seek that follows may go on from it (see seek_equal). Every other
-  // way on starts a walk of its own, which ends this one.
-  if (engine_->stepping != engine_->seek_statement) engine_->stop_stepping();
-  engine_->position = Position::first;
-}
-
-void PictureTable::move_last() {
-  require_open(*this, store_name_);
-  engine_->stop_stepping();
-  engine_->position = Position::last;
-}
-
-void PictureTable::move_next() {
-  require_open(*this, store_name_);
-  engine_->move(true);
-}
-
-void PictureTable::move_previous() {
-  require_open(*this, store_name_);
-  engine_->move(false);
-}
-
-bool PictureTable::at_end() {
-  if (!is_open()) return true;
-  engine_->settle();
-  return engine_->position != Position::on_row;
-}
-
-void PictureTable::seek_equal(std::string_view key) {
-  require_open(*this, store_name_);
-  Engine& e = *engine_;
-  if (!e.index) fault("seek in the picture table in " + store_name_ + " without an index");
-  Column column = static_cast<Column>(e.index->columns[0]);
-  const ColumnShape& shape = kColumns[column];
-  std::size_t end = key.find_last_not_of(' ');
-  key = end == std::string_view::npos ? std::string_view() : key.substr(0, end + 1);
-  if (!shape.left_aligned) key.remove_prefix(std::min(key.find_first_not_of(' '), key.size()));
-  if (key.size() > shape.width) {
-    e.stop_stepping();
-    e.position = Position::none;
-    return;
-  }
-  std::string wanted = column_value(key, column);
-  // DIR files list their pictures mostly in name order, so the wanted key is often a few records
-  // on from the last one sought: a few steps of that seek's walk are cheaper than a new seek.
-  if (e.stepping == e.seek_statement && e.seek_index == e.index && e.values[column] < wanted) {
-    for (int steps = 0; steps < kSeekSteps && e.stepping && e.values[column] < wanted; ++steps)
-      e.step(e.stepping);
-    if (!e.stepping) return;  // no key at or above the wanted one
-    if (e.values[column] >= wanted) {
-      e.position = Position::on_row;
-      if (e.values[column] != wanted) {
-        e.stop_stepping();
-        e.position = Position::none;
-      }
-      return;
-    }
-  }
-  e.stop_stepping();
-  // Walks on from the first key at or above the wanted one, so a move_next after the seek is
-  // one step.
-  if (e.seek_index != e.index) {
-    e.seek_statement =
-        e.statement(e.source() + " WHERE " + shape.name + " >= ?" + e.order_by(true));
-    e.seek_index = e.index;
-  } else {
-    sqlite3_reset(e.seek_statement);
-  }
-  sqlite3_stmt* prepared = e.seek_statement;
-  e.bind_text(prepared, 1, wanted);
-  e.walk(prepared, true);
-  if (e.position == Position::on_row && e.values[column] != wanted) {
-    e.stop_stepping();
-    e.position = Position::none;
-  }
+  e.run(e.statement(std::string(kSelect) +
+                    " WHERE FILENAME IN (SELECT FILENAME FROM RESOLUTION GROUP BY FILENAME "
+                    "HAVING count(*) > 1) ORDER BY FILENAME, SEQ"),
+        visit);
 }

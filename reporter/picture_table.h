@@ -1,8 +1,8 @@
 // The picture table "RESOLUTION": one record of six fixed-width text columns per valid GIF, and
 // the queries the phases make of it: add a picture, find one by name, remove a name, walk in an
-// order. Kept in an SQLite database in the work file PIXTAL.$$2. Keys compare as bytes; equal keys
-// keep insertion order, so a backward walk is exactly the reverse of a forward one. An engine
-// error is a Fault.
+// order, walk the names stored more than once. Kept in an SQLite database in the work file
+// PIXTAL.$$2. Keys compare as bytes; equal keys keep insertion order, so a backward walk is exactly
+// the reverse of a forward one. An engine error is a Fault.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +78,14 @@ class PictureTable {
   void walk(const Visitor& visit);
   // Every record once, in key order of the index (forward) or exactly the reverse (backward).
   void walk(TableIndex order, Direction direction, const Visitor& visit);
+  // Every record of each name stored more than once, in name order, a name's records in the order
+  // they were stored.
+  void walk_repeated(const Visitor& visit);
+
+  // Called with every record added (weight 1) and every record removed (weight -1), so that a
+  // summary of the table can be kept as it changes.
+  using Tally = std::function<void(const PictureRecord& record, int weight)>;
+  void tally(Tally count) { tally_ = std::move(count); }
 
   // Puts everything stored on the disk and closes the store; the next query opens it again.
   void close();
@@ -85,21 +93,9 @@ class PictureTable {
 
  private:
   void open_table();
-  void insert(const PictureRecord& record);
-  PictureRecord retrieve();
-  void delete_current();
-  void create_index(TableIndex index);
-  void set_index(TableIndex index);
-  void move_first();
-  void move_last();
-  void move_next();
-  void move_previous();
-  bool at_end();
-  void seek_equal(std::string_view key);
-  // Makes the index current, created first when it is not there yet.
-  void use_index(TableIndex index);
 
   struct Engine;
+  Tally tally_;
   std::string store_name_;
   std::unique_ptr<Engine> engine_;
 };

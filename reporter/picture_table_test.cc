@@ -66,6 +66,11 @@ class PictureTableTest : public ::testing::Test {
     table.walk([&](const PictureRecord& r) { all.push_back(tag(r)); });
     return all;
   }
+  std::vector<std::string> repeated() {
+    std::vector<std::string> all;
+    table.walk_repeated([&](const PictureRecord& r) { all.push_back(tag(r)); });
+    return all;
+  }
   std::string found(std::string_view name) {
     const std::optional<PictureRecord> r = table.find(name);
     return r ? tag(*r) : "none";
@@ -266,13 +271,43 @@ TEST_F(PictureTableTest, LookUpsInNameOrderFindTheFirstOfEachName) {
       {"N000", "1"},    {"N002", "2"},    {"N003", "none"}, {"N004", "3"},  {"N010", "6"},
       {"N010", "6"},    {"N011", "none"}, {"N012", "7"},    {"N020", "11"}, {"N058", "30"},
       {"N060", "none"}, {"N012", "7"},    {"N030", "16"},   {"N040", "21"}, {"N006", "4"},
-      {"N008", "5"},    {"N009", "none"}, {"N010", "6"},
+      {"N008", "5"},    {"N009", "none"}, {"N010", "6"},    {"N058", "30"}, {"N059", "none"},
+      {"N070", "none"}, {"N058", "30"},
   };
   for (const auto& c : cases) EXPECT_EQ(found(c.key), c.found) << c.key;
-  // Records added between look-ups are found too.
+  // Records added between look-ups are found too, also above the last record looked past.
   table.add(picture("N011", "600", "90/01/01", "1", "1", "N"));
   EXPECT_EQ(found("N011"), "N");
   EXPECT_EQ(found("N012"), "7");
+  EXPECT_EQ(found("N070"), "none");
+  table.add(picture("N070", "600", "90/01/01", "1", "1", "L"));
+  EXPECT_EQ(found("N070"), "L");
+  table.remove("N070");
+  EXPECT_EQ(found("N070"), "none");
+}
+
+TEST_F(PictureTableTest, WalkRepeatedGivesEveryRecordOfTheNamesStoredMoreThanOnce) {
+  EXPECT_TRUE(repeated().empty());
+  fill();
+  // PIC 1, 3, 7 and ABC 2, 5; in name order, each name's records as stored.
+  EXPECT_EQ(repeated(), (std::vector<std::string>{"2", "5", "1", "3", "7"}));
+  table.remove("ABC");
+  EXPECT_EQ(repeated(), (std::vector<std::string>{"1", "3", "7"}));
+  table.add(picture("B", "1000", "90/05/25", "1", "1", "10"));
+  EXPECT_EQ(repeated(), (std::vector<std::string>{"8", "10", "1", "3", "7"}));
+}
+
+TEST_F(PictureTableTest, TheTallySeesEveryRecordAddedAndRemoved) {
+  std::vector<std::string> seen;
+  table.tally([&](const PictureRecord& r, int weight) {
+    seen.push_back((weight > 0 ? "+" : "-") + tag(r));
+  });
+  fill();
+  table.remove("PIC");
+  table.remove("NONE");
+  table.remove("ABCDEFGHI");
+  EXPECT_EQ(seen, (std::vector<std::string>{"+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9",
+                                            "-1", "-3", "-7"}));
 }
 
 TEST_F(PictureTableTest, RemoveTakesEveryRecordOfTheNameAndNoOther) {

@@ -1,4 +1,4 @@
-// The report files: their heading block, the statistics pass over the picture table, the summary
+// The report files: their heading block, the statistics of the picture table, the summary
 // and the page for an empty table.
 #include "reporter/report_files.h"
 
@@ -104,36 +104,37 @@ void close_report_files(ReportPair& reports) {
   reports.close();
 }
 
-void count_picture(ReportStats& stats, double h, double v, double c, double b) {
-  stats.total_bytes += b;
-  stats.width_sum += h;
-  stats.height_sum += v;
-  stats.colour_sum += c;
-  stats.line_counts[line_bucket(v)] += 1;
-  stats.colour_counts[colour_bucket(c)] += 1;
+void count_picture(ReportStats& stats, double h, double v, double c, double b, double weight) {
+  stats.total_bytes += weight * b;
+  stats.width_sum += weight * h;
+  stats.height_sum += weight * v;
+  stats.colour_sum += weight * c;
+  stats.line_counts[line_bucket(v)] += weight;
+  stats.colour_counts[colour_bucket(c)] += weight;
   if (c != 256) return;
   for (std::size_t i = 0; i < std::size(kResolutions); ++i) {
     const Resolution& r = kResolutions[i];
     if (v >= r.low_v && v <= r.high_v && h >= r.low_h && h <= r.high_h) {
-      stats.resolution_counts[i] += 1;
+      stats.resolution_counts[i] += weight;
       return;
     }
   }
 }
 
+void count_record(ReportStats& stats, const PictureRecord& record, double weight) {
+  count_picture(stats, column_value(record.horizontal), column_value(record.vertical),
+                column_value(record.colors), column_value(record.filesize), weight);
+}
+
 ReportStats collect_statistics(RunState& state, std::int64_t n) {
-  ReportStats stats;
   Console& console = state.console;
   console.new_line();
   console.print("Analyzing GIF database line:");
   move_to_status_column(console);
-  std::int64_t k = 0;
-  state.table.walk([&](const PictureRecord& record) {
-    show_count(console, ++k);
-    count_picture(stats, column_value(record.horizontal), column_value(record.vertical),
-                  column_value(record.colors), column_value(record.filesize));
-  });
+  // The count reaches n at once: the pictures were counted as they went into the table.
+  show_count(console, n);
   show_done(console, "DONE     ");
+  ReportStats stats = state.stats;
   stats.picture_count = static_cast<double>(n);
   return stats;
 }

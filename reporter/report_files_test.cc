@@ -240,6 +240,27 @@ TEST_F(ReportFilesTest, StatisticsPassVisitsEveryRecordWithItsProgressLine) {
   EXPECT_EQ(console_.column(), 1);
 }
 
+// The statistics follow the table: a name removed (the duplicate scan's) is taken back out.
+TEST_F(ReportFilesTest, StatisticsLeaveOutTheRecordsRemoved) {
+  PictureTable& table = state_.table;
+  table.add({"A", "1000", "1990/05/26", "640", "480", "256"});
+  table.add({"B", "7", "1990/05/26", "320", "200", "16"});
+  table.add({"A", "24", "1990/05/26", "800", "600", "256"});
+  table.add({"C", "10", "1990/05/26", "1024", "768", "4"});
+  table.remove("A");
+  const ReportStats stats = collect_statistics(state_, table.count());
+  table.close();
+
+  EXPECT_EQ(stats.picture_count, 2);
+  EXPECT_EQ(stats.total_bytes, 17);
+  EXPECT_EQ(stats.width_sum, 1344);
+  EXPECT_EQ(stats.height_sum, 968);
+  EXPECT_EQ(stats.colour_sum, 20);
+  EXPECT_EQ(stats.colour_counts, (std::array<double, 7>{1, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(stats.line_counts, (std::array<double, 4>{1, 0, 0, 1}));
+  EXPECT_EQ(stats.resolution_counts, (std::array<double, 7>{}));
+}
+
 TEST_F(ReportFilesTest, EmptyPageWithAsciiRulesAndPcbCodes) {
   state_.settings.line_style = LineStyle::ascii;
   state_.colour_codes = ColourCodes::pcb();

@@ -86,6 +86,7 @@ void prepare_scan(RunState& state) {
   bool pcb = state.settings.colour_style == ColourStyle::pcb;
   state.bad_count = 0;
   state.any_valid = false;
+  state.stats = ReportStats{};
   delete_work_files(state);
   for (const KeptList& kept : kKeptLists) move_if_present(state, kept.list, kept.work_file);
   if (pcb) state.colour_codes = ColourCodes::pcb();

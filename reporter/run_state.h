@@ -16,6 +16,7 @@
 #include "reporter/colour_codes.h"
 #include "reporter/folder_listers.h"
 #include "reporter/picture_table.h"
+#include "reporter/report_stats.h"
 #include "reporter/scanned_file.h"
 
 // Line 6 of the first configuration file: the report's rules drawn with the PC line character or
@@ -43,7 +44,12 @@ struct RunState {
   // `work_folder`: where the run keeps its work files and writes PIXTAL.BAD and PIXTAL.DUP; empty
   // for the current folder (a check gives its private folder).
   explicit RunState(Console& console, std::string work_folder = {})
-      : console(console), work_folder(std::move(work_folder)), table(work_name("PIXTAL.$$2")) {}
+      : console(console), work_folder(std::move(work_folder)), table(work_name("PIXTAL.$$2")) {
+    table.tally(
+        [this](const PictureRecord& record, int weight) { count_record(stats, record, weight); });
+  }
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
 
   // The name of a file the run makes under its own fixed name, in the work folder.
   std::string work_name(std::string_view name) const {
@@ -64,6 +70,8 @@ struct RunState {
   // The entries of picture folders that do not exist or cannot be read, in list order.
   std::vector<std::string> missing_folders;
   PictureTable table;
+  // The statistics of the pictures in the table, kept as it changes.
+  ReportStats stats;
   std::string lister_program;  // pixlst, found at start-up
   // Set for pixtal --check: the DIR files' new content goes there instead of into the DIR files,
   // and the reports are not written.
