@@ -60,18 +60,24 @@ char ask_at_row_12(Console& console, std::string_view question, const KeySource&
   return ask_yes_no(console, keys);
 }
 
+// An error the run tests for, in light red between two bells; the run then ends with exit status
+// 1, nothing touched.
+void show_error(Console& console, std::initializer_list<std::string_view> lines) {
+  console.bell();
+  console.set_colour(kLightRed);
+  print_lines(console, lines);
+  console.set_colour(kLightGrey);
+  console.bell();
+}
+
 // A work file left by an interrupted run may hold the only complete copy of a DIR file, and the
 // first rename would replace it.
 void show_work_file_exists(Console& console) {
   console.move_to(12, 1);
-  console.bell();
-  console.set_colour(kLightRed);
-  print_lines(console,
-              {"ERROR: TEMPFILE.$$$ already exists.  It may be the only complete copy of a DIR",
-               "       file from an interrupted run: rename it back over the DIR file it came",
-               "       from, or move it away, then re-run this program."});
-  console.set_colour(kLightGrey);
-  console.bell();
+  show_error(console,
+             {"ERROR: TEMPFILE.$$$ already exists.  It may be the only complete copy of a DIR",
+              "       file from an interrupted run: rename it back over the DIR file it came",
+              "       from, or move it away, then re-run this program."});
 }
 
 struct Counters {
@@ -231,6 +237,14 @@ bool strip_checked_dir_file(Console& console, const std::string& name,
 }
 
 // tempfile.$$$ in any spelling, or as anything at all (a link to nowhere included).
+// Nothing at all under the name (a link to nowhere included): a folder or a device is there, and
+// is refused as what it is when it is checked.
+bool is_missing(std::string_view name) {
+  dos::FileStatus st;
+  if (dos::file_system().status(dos::resolve(name), true, st)) return false;
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
 bool work_file_exists() {
   dos::FileStatus st;
   return dos::file_exists(kWorkFile) ||
@@ -282,6 +296,13 @@ int remove_resolutions(Console& console, const KeySource& keys, std::string_view
 
   console.print_line("Opening configuration file: " + config_name);
   console.new_line();
+  // A name mistyped in the command or in the list is the sysop's to mend: said, nothing touched.
+  if (is_missing(config_name)) {
+    show_error(console, {"ERROR: Configuration file " + config_name +
+                             " does not exist in current directory.",
+                         "       Please correct and retry."});
+    return 1;
+  }
   dos::LineReader config;
   config.open_or_fault(config_name, true);
   std::vector<std::string> names;
@@ -289,7 +310,16 @@ int remove_resolutions(Console& console, const KeySource& keys, std::string_view
   while (config.read_line(line)) {
     std::string name = dir_file_name(line, config.line_number());
     // A blank line names no DIR file; skipping it lets the names below it be done too.
-    if (!name.empty()) names.push_back(std::move(name));
+    if (name.empty()) continue;
+    if (is_missing(name)) {
+      show_error(console,
+                 {"ERROR: " + config_name + ", line " + std::to_string(config.line_number()) +
+                      ", names the DIR file " + name,
+                  "       which does not exist.  Nothing was changed.  Please correct and "
+                  "retry."});
+      return 1;
+    }
+    names.push_back(std::move(name));
   }
   config.close();
   // Every DIR file of the list is checked and locked before any is changed: a wrong list (the

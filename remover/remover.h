@@ -24,10 +24,11 @@ inline constexpr std::string_view kUsageLines[] = {
 inline constexpr std::string_view kWorkFile = "tempfile.$$$";
 
 // The whole program, for the command tail that names the second configuration file. Gives the
-// exit status: 0 after an N answer or a finished run, 1 after the usage text, when the work file
-// is already there or when another run holds the board (Busy; nothing touched), 255 when a DIR
-// file kept changing and was left as it was. A fault (a missing configuration file, a DIR file that
-// cannot be moved aside, a full disk) is a Fault; DIR files done before it stay rebuilt.
+// exit status: 0 after an N answer or a finished run, 1 after the usage text, when the
+// configuration file or a DIR file it names does not exist, when the work file is already there or
+// when another run holds the board (Busy; nothing touched), 255 when a DIR file kept changing and
+// was left as it was. A fault (a DIR file that cannot be read or rewritten, a full disk) is a
+// Fault; DIR files done before it stay rebuilt.
 int remove_resolutions(Console& console, const KeySource& keys, std::string_view command_tail);
 
 // Waits for a Y or N key in either case and gives it in upper case; other keys are ignored and

@@ -232,30 +232,27 @@ TEST_F(Remover, RefusesWhenTheWorkFileIsThere) {
   EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original());
 }
 
-TEST_F(Remover, MissingConfigurationFileIsAFault) {
-  try {
-    run("PIXTALO.CFG", "yy");
-    FAIL() << "no fault";
-  } catch (const Fault& fault) {
-    EXPECT_EQ(std::string(fault.what()),
-              "cannot open PIXTALO.CFG: " + std::string(std::strerror(ENOENT)));
-  }
+// A name mistyped in the command or in the list: a checked error in light red, exit status 1.
+TEST_F(Remover, MissingConfigurationFileIsACheckedError) {
+  EXPECT_EQ(run("PIXTALO.CFG", "yy"), 1);
+  EXPECT_EQ(screen().row_text(3),
+            "ERROR: Configuration file PIXTALO.CFG does not exist in current directory.");
+  EXPECT_EQ(screen().row_text(4), "       Please correct and retry.");
+  EXPECT_EQ(screen().cell(3, 1).foreground, 12);
 }
 
-TEST_F(Remover, MissingDirFileIsAFaultBeforeAnyFileIsChanged) {
+TEST_F(Remover, MissingDirFileIsACheckedErrorBeforeAnyFileIsChanged) {
   scratch.write("PIXTALO.CFG", "DIR1\r\ndir9\r\nDIR3\r\n");
   scratch.write("DIR1", sample_dir_file::original());
   scratch.write("DIR3", sample_dir_file::original());
-  try {
-    run("PIXTALO.CFG", "yy");
-    FAIL() << "no fault";
-  } catch (const Fault& fault) {
-    EXPECT_EQ(std::string(fault.what()), "cannot open DIR9: " + std::string(std::strerror(ENOENT)));
-  }
+  EXPECT_EQ(run("PIXTALO.CFG", "yy"), 1);
+  EXPECT_EQ(screen().row_text(3), "ERROR: PIXTALO.CFG, line 2, names the DIR file DIR9");
+  EXPECT_EQ(screen().row_text(4),
+            "       which does not exist.  Nothing was changed.  Please correct and retry.");
   EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original());
   EXPECT_EQ(scratch.read("DIR3"), sample_dir_file::original());
   EXPECT_FALSE(scratch.exists("tempfile.$$$"));
-  EXPECT_EQ(screen().row_text(3), "") << "no DIR file started";
+  EXPECT_EQ(screen().row_text(5), "") << "no DIR file started";
 }
 
 }  // namespace

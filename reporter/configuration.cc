@@ -34,7 +34,7 @@ class SettingsReader {
       return line;
     }
     std::string line;
-    if (!reader_.read_line(line)) fault(name_ + " ends before line 7 has been read");
+    if (!reader_.read_line(line)) short_file_error();
     if (reader_.line_number() == 1) line = without_byte_order_mark(line);
     return line;
   }
@@ -61,15 +61,24 @@ class SettingsReader {
   std::int64_t line_number() const { return reader_.line_number(); }
 
  private:
-  // Nothing for text that does not begin with a number; a value beyond 16 bits is a fault.
+  // Nothing for text that does not begin with a number. A value beyond 16 bits is a mistake in
+  // the file like any value out of its range: it is kept beyond every range the checks accept.
   std::optional<int> to_whole_number(const std::string& field) {
     const std::optional<double> number = basic_value(field);
     if (!number) return std::nullopt;
     const double value = std::nearbyint(*number);  // halves to the even neighbour
-    if (value < -32768 || value > 32767)
-      fault(name_ + ", line " + std::to_string(line_number()) + ": " + field +
-            " does not fit a whole number from -32768 to 32767");
+    if (!(value >= -32768)) return -32769;         // NaN too
+    if (value > 32767) return 32768;
     return static_cast<int>(value);
+  }
+
+  // A file cut off before its seven lines of settings names the first line it lacks.
+  [[noreturn]] void short_file_error() const {
+    throw CheckedError{"ERROR: " + name_ + " ends before line " +
+                           std::to_string(reader_.line_number() + 1) +
+                           "; lines 1 to 7 hold the settings",
+                       "       and the GIF directories follow from line 8.  Please correct and "
+                       "retry."};
   }
 
   std::string name_;

@@ -5,7 +5,6 @@
 
 #include <cctype>
 
-#include "process/fault.h"
 #include "reporter/text_format.h"
 #include "tests/support/gif_files.h"
 #include "tests/support/pixtal_board.h"
@@ -29,6 +28,7 @@ struct ErrorCase {
   std::string text;   // its new text
   std::string first;  // the two message lines
   std::string second;
+  std::size_t lines = 8;  // the lines of the configuration written
 };
 
 // The value a test list shows beside a case's name: its description, not its bytes.
@@ -42,6 +42,7 @@ TEST_P(ConfigurationErrors, ShowsTheTwoLinesAndEndsWithStatus1) {
   const ErrorCase& c = GetParam();
   auto config = standard_config();
   if (c.line > 0) config[static_cast<std::size_t>(c.line - 1)] = c.text;
+  config.resize(c.lines);
   write_board(config);
   dir.write("PIXTAL.BAD", "old\r\n");
 
@@ -62,6 +63,8 @@ const std::string kSelection =
     "ERROR: You have an invalid report selection in line 3 of your first";
 const std::string kSelectionRange =
     "       configuration file.  It must be a number from -31 to 31.";
+const std::string kShort =
+    "       and the GIF directories follow from line 8.  Please correct and retry.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfigurationErrors,
@@ -100,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"report selection empty", "PIXTAL.CFG", 3, "", kSelection, kSelectionRange},
         ErrorCase{"report selection a sign only", "PIXTAL.CFG", 3, " - ", kSelection,
                   kSelectionRange},
+        ErrorCase{"report selection beyond 16 bits", "PIXTAL.CFG", 3, "99999", kSelection,
+                  kSelectionRange},
+        ErrorCase{"report selection below 16 bits", "PIXTAL.CFG", 3, "-99999", kSelection,
+                  kSelectionRange},
+        ErrorCase{"report selection of twenty digits", "PIXTAL.CFG", 3, "99999999999999999999",
+                  kSelection, kSelectionRange},
         ErrorCase{"report selection out of range with other faults after it", "PIXTAL.CFG", 3,
                   "-40", kSelection, kSelectionRange},
         ErrorCase{"line 8 empty", " pixtal.cfg ", 8, "",
@@ -120,12 +129,30 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"bar column not a number", "PIXTAL.CFG", 4, "abc",
                   "ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location",
                   "       that is not in the range from 1-49.  Please correct and retry."},
+        ErrorCase{"bar column beyond 16 bits", "PIXTAL.CFG", 4, "99999",
+                  "ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location",
+                  "       that is not in the range from 1-49.  Please correct and retry."},
+        ErrorCase{"bar column beyond 16 bits sharing line 3", "PIXTAL.CFG", 3, "1,40000",
+                  "ERROR: Line 4 of PIXTAL.CFG specifies a '|' placement location",
+                  "       that is not in the range from 1-49.  Please correct and retry."},
         ErrorCase{"line style IBM-PC", "PIXTAL.CFG", 6, "IBM-PC",
                   "ERROR:  Line 6 of PIXTAL.CFG specifies an incorrect line",
                   "        type.  It must read IBM or ASCII."},
         ErrorCase{"colour style", "PIXTAL.CFG", 7, "VGA",
                   "ERROR: Line 7 of PIXTAL.CFG specifies an incorrect color",
-                  "       specification.  It must read ANSI or PCB."}),
+                  "       specification.  It must read ANSI or PCB."},
+        ErrorCase{"an empty file", "PIXTAL.CFG", 0, "",
+                  "ERROR: PIXTAL.CFG ends before line 1; lines 1 to 7 hold the settings", kShort,
+                  0},
+        ErrorCase{"cut off after line 3", "PIXTAL.CFG", 0, "",
+                  "ERROR: PIXTAL.CFG ends before line 4; lines 1 to 7 hold the settings", kShort,
+                  3},
+        ErrorCase{"cut off after line 6", "PIXTAL.CFG", 0, "",
+                  "ERROR: PIXTAL.CFG ends before line 7; lines 1 to 7 hold the settings", kShort,
+                  6},
+        ErrorCase{"cut off after line 7", "PIXTAL.CFG", 0, "",
+                  "ERROR: Either you did not specify any GIF directories or Line 8 of",
+                  "       PIXTAL.CFG contains only spaces or is blank.", 7}),
     case_name<ErrorCase>);
 
 TEST_F(PixtalBoard, MissingDirFileIsNamedUpperCasedAndTrimmedWithThreeBeeps) {
@@ -286,37 +313,11 @@ TEST_F(PixtalBoard, DirListNameWithAWildcardDoesNotExist) {
   }
 }
 
-struct FaultCase {
-  const char* what;
-  std::vector<std::string> config;
-};
-
-void PrintTo(const FaultCase& c, std::ostream* out) {
-  *out << c.what;
-}
-
-class ConfigurationFaults : public PixtalBoard, public ::testing::WithParamInterface<FaultCase> {};
-
-TEST_P(ConfigurationFaults, StopTheRunWithoutCleanUp) {
-  write_board(GetParam().config);
-  dir.write("PIXTAL.$$1", "left over");
-  EXPECT_THROW(run("PIXTAL.CFG"), Fault) << GetParam().what;
-  EXPECT_NE(console.row(), 24);
-  EXPECT_TRUE(dir.exists("PIXTAL.$$1"));
-}
-
 std::vector<std::string> with_dirs(int count) {
   std::vector<std::string> config = {"PIXTALO.CFG", "T", "1", "32", "S", "IBM", "ANSI"};
   for (int i = 1; i <= count; ++i) config.push_back("PICS" + std::to_string(i));
   return config;
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ConfigurationFaults,
-    ::testing::Values(FaultCase{"number beyond 16 bits",
-                                {"PIXTALO.CFG", "T", "40000", "32", "S", "IBM", "ANSI", "PICS"}},
-                      FaultCase{"ends before line 7", {"PIXTALO.CFG", "T", "1", "32", "S", "IBM"}}),
-    case_name<FaultCase>);
 
 // A board may list far more than 100 folders; the list ends only at an empty line.
 TEST_F(PixtalBoard, ManyDirectoriesAreAccepted) {

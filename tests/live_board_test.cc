@@ -436,9 +436,10 @@ TEST(LiveBoard, PixOffGivenTheWrongListTouchesNothing) {
   write_small_board(board);
   const auto before = snapshot(board.path());
   RunResult result = pix_off(board, "PIXTAL.CFG");
-  EXPECT_EQ(result.status, 255) << result.output;
+  EXPECT_EQ(result.status, 1) << result.output;
   // Line 1 names PIXTALO.CFG, an ordinary file; line 2 is the report title.
-  EXPECT_NE(without_line_ends(result.output).find("pix-off: cannot open "), std::string::npos)
+  EXPECT_NE(without_line_ends(result.output).find("ERROR: PIXTAL.CFG, line 2, names the DIR file "),
+            std::string::npos)
       << result.output;
   EXPECT_EQ(result.output.find("Renaming"), std::string::npos) << result.output;
   EXPECT_EQ(snapshot(board.path()), before);

@@ -162,13 +162,16 @@ TEST(PixOff, WorkFileLeftByAnInterruptedRunIsNeverReplaced) {
   EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original());
 }
 
-TEST(PixOff, MissingFilesAreFaults) {
+// A name mistyped in the command or in the list is a checked error: said, exit status 1.
+TEST(PixOff, MissingFilesAreCheckedErrors) {
   {
     ScratchDir scratch;
     RunResult result = pix_off(scratch, "yy");
-    EXPECT_EQ(result.status, 255);
-    EXPECT_THAT(result.output, HasSubstr("\npix-off: cannot open PIXTALO.CFG: " +
-                                         std::string(std::strerror(ENOENT)) + "\n"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.output,
+                HasSubstr("\nOpening configuration file: PIXTALO.CFG\n\nERROR: Configuration "
+                          "file PIXTALO.CFG does not exist in current directory.\n       Please "
+                          "correct and retry.\n"));
   }
   {
     ScratchDir scratch;
@@ -176,12 +179,12 @@ TEST(PixOff, MissingFilesAreFaults) {
     scratch.write("DIR1", sample_dir_file::original());
     scratch.write("DIR2", sample_dir_file::original());
     RunResult result = pix_off(scratch, "yy");
-    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.status, 1);
     // Every name of the list is checked before any DIR file is changed.
-    EXPECT_THAT(
-        result.output,
-        HasSubstr("\nOpening configuration file: PIXTALO.CFG\n\npix-off: cannot open DIR9: " +
-                  std::string(std::strerror(ENOENT)) + "\n"));
+    EXPECT_THAT(result.output,
+                HasSubstr("\nOpening configuration file: PIXTALO.CFG\n\nERROR: PIXTALO.CFG, "
+                          "line 2, names the DIR file DIR9\n       which does not exist.  Nothing "
+                          "was changed.  Please correct and retry.\n"));
     EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original()) << "changed before the check";
     EXPECT_EQ(scratch.read("DIR2"), sample_dir_file::original());
     EXPECT_FALSE(scratch.exists("tempfile.$$$"));

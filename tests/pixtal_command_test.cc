@@ -2,6 +2,7 @@
 // (standard output not a terminal) and its exit status.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -172,15 +173,19 @@ TEST(PixtalCommand, NamesWithTrailingBlanksAndAByteOrderMarkAreFound) {
   EXPECT_NE(dir.read("DIR1").find("[640x480x256]"), std::string::npos) << dir.read("DIR1");
 }
 
-TEST(PixtalCommand, FaultsExitWith255AndLeaveTheWorkFiles) {
+TEST(PixtalCommand, FaultsExitWith255AndChangeNothing) {
   ScratchDir dir;
-  write_board(dir.path(), board_with(with(3, "40000")));
-  dir.write("PIXTAL.$$2", "left over");
-  RunResult r = pixtal(dir, {"PIXTAL.CFG"});
+  write_board(dir.path(), board_with(kGood));
+  const std::string dir1 = dir.read("DIR1");
+  // A pixtal without its lister beside it or on the PATH: a fault, not a mistake in the files.
+  dir.make_dir("alone");
+  std::filesystem::copy_file(executable("pixtal"), dir.at("alone/pixtal"));
+  std::filesystem::permissions(dir.at("alone/pixtal"), std::filesystem::perms::owner_all);
+  RunResult r = testing_support::run(dir.at("alone/pixtal"), {"PIXTAL.CFG"}, dir.path(), {},
+                                     {"TZ=UTC", "PATH=/nonexistent"});
   EXPECT_EQ(r.status, 255);
-  EXPECT_NE(r.output.find("pixtal: PIXTAL.CFG, line 3: 40000 does not fit"), std::string::npos)
-      << r.output;
-  EXPECT_TRUE(dir.exists("PIXTAL.$$2"));
+  EXPECT_NE(r.output.find("\npixtal: "), std::string::npos) << r.output;
+  EXPECT_EQ(dir.read("DIR1"), dir1);
 }
 
 TEST(PixtalCommand, TranscriptIsPlainWithFinalCounts) {
