@@ -44,6 +44,7 @@ TEST_P(ConfigurationErrors, ShowsTheTwoLinesAndEndsWithStatus1) {
   if (c.line > 0) config[static_cast<std::size_t>(c.line - 1)] = c.text;
   config.resize(c.lines);
   write_board(config);
+  if (config.empty()) dir.write("PIXTAL.CFG", "");  // the board writes no empty one
   dir.write("PIXTAL.BAD", "old\r\n");
 
   EXPECT_EQ(run(c.tail), 1);
