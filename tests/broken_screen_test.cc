@@ -231,24 +231,34 @@ TEST(PixOffInput, NonBlockingInputIsWaitedForNotSpunOn) {
 // In a log, a fault line longer than the screen is one line, not wrapped at column 80.
 TEST(FaultLine, IsWrittenWholeInTheTranscript) {
   ScratchDir board;
-  write_board(board.path(), small_board("99999"));
+  // A picture folder of a long name, and a lister beside pixtal that fails on it.
+  const std::string long_folder = "PICS/" + std::string(70, 'D');
+  BoardFiles files = small_board();
+  files.config.back() = long_folder;
+  files.folders.push_back(long_folder);
+  write_board(board.path(), files);
+  board.make_dir("alone");
+  fs::copy_file(executable("pixtal"), board.at("alone/pixtal"));
+  fs::permissions(board.at("alone/pixtal"), fs::perms::owner_all);
+  board.write("alone/pixlst", "#!/bin/sh\nexit 3\n");
+  fs::permissions(board.at("alone/pixlst"), fs::perms::owner_all);
   Ended pixtal =
-      run_with(executable("pixtal"), {"PIXTAL.CFG"}, board.path(), Stream::pipe, Stream::pipe);
+      run_with(board.at("alone/pixtal"), {"PIXTAL.CFG"}, board.path(), Stream::pipe, Stream::pipe);
   EXPECT_EQ(pixtal.status, 255);
   std::size_t at = pixtal.output.find("pixtal: ");
   ASSERT_NE(at, std::string::npos) << pixtal.output;
   std::string line = pixtal.output.substr(at, pixtal.output.find('\n', at) - at);
   EXPECT_GT(line.size(), 80u);
-  EXPECT_NE(line.find("does not fit a whole number from -32768 to 32767"), std::string::npos)
-      << line;
+  EXPECT_EQ(line, "pixtal: pixlst failed on picture folder " + long_folder + " (exit status 3)");
 
   std::string long_name = "PCB/" + std::string(70, 'D') + "/DIR1";
+  board.make_dir(long_name);  // a folder where the DIR file should be
   board.write("PIXTALO.CFG", crlf_lines({long_name}));
   Ended pix_off = run_with(executable("pix-off"), {"PIXTALO.CFG"}, board.path(), Stream::pipe,
                            Stream::pipe, "yy");
   EXPECT_EQ(pix_off.status, 255);
   EXPECT_NE(
-      pix_off.output.find("\npix-off: cannot open " + long_name + ": No such file or directory\n"),
+      pix_off.output.find("\npix-off: cannot rewrite " + long_name + ": not an ordinary file\n"),
       std::string::npos)
       << pix_off.output;
 }

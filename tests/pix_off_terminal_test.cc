@@ -91,11 +91,12 @@ TEST_F(PixOffTerminal, CtrlCAtAQuestionTouchesNothing) {
 }
 
 TEST_F(PixOffTerminal, FaultLineInLightRed) {
-  std::filesystem::remove(scratch.at("PIXTALO.CFG"));
+  std::filesystem::remove(scratch.at("DIR1"));
+  scratch.make_dir("DIR1");  // a folder where the DIR file should be
   terminal.send_keys("yy");
   ASSERT_TRUE(terminal.wait_for_end());
   EXPECT_EQ(terminal.exit_status(), 255);
-  EXPECT_EQ(terminal.rows()[2], "pix-off: cannot open PIXTALO.CFG: No such file or directory");
+  EXPECT_EQ(terminal.rows()[2], "pix-off: cannot rewrite DIR1: not an ordinary file");
   std::string coloured = terminal.text_with_colours();
   std::size_t row_start = coloured.rfind('\n', coloured.find("pix-off:")) + 1;
   EXPECT_EQ(coloured.substr(row_start, 5), "\x1b[91m") << "light red: " << coloured;
