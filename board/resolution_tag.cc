@@ -18,8 +18,21 @@ std::size_t digits_at(std::string_view text, std::size_t at) {
 
 std::string resolution_tag(std::string_view horizontal, std::string_view vertical,
                            std::string_view colors) {
-  return "[" + remove_blanks(horizontal) + "x" + remove_blanks(vertical) + "x" +
-         remove_blanks(colors) + "]";
+  // Built in one string: every tagged DIR entry and every report line makes one.
+  std::string tag;
+  tag.reserve(horizontal.size() + vertical.size() + colors.size() + 4);
+  const auto add_digits = [&tag](std::string_view text) {
+    for (char c : text)
+      if (c != ' ') tag += c;
+  };
+  tag += '[';
+  add_digits(horizontal);
+  tag += 'x';
+  add_digits(vertical);
+  tag += 'x';
+  add_digits(colors);
+  tag += ']';
+  return tag;
 }
 
 bool is_resolution_tag(std::string_view text) {

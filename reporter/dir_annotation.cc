@@ -78,16 +78,19 @@ struct BlockLine {
   TagPlace place;
 };
 
-BlockLine block_line(std::string_view raw) {
-  BlockLine b;
-  b.line = trim_right(raw);
-  b.visible = visible_text(b.line);
+// Into `b`, whose strings keep their room from line to line: it runs for every DIR line.
+void read_block_line(std::string_view raw, BlockLine& b) {
+  b.line.assign(without_trailing_blanks(raw));
+  if (b.line.find('@') == std::string::npos) {
+    b.visible.assign(b.line);
+  } else {
+    b.visible = visible_text(b.line);
+  }
   b.place = find_tag(b.visible);
   if (b.place.kind == TagPlace::Kind::none && is_column_34_line(b.line)) {
     b.place.kind = TagPlace::Kind::column_34;
     b.place.tag = std::string(column_34_tag(b.line));
   }
-  return b;
 }
 
 // The rewrite of one DIR file from its work file.
@@ -100,9 +103,10 @@ class Annotator {
     std::int64_t place = 1;
     std::int64_t line_number = 0;
     std::string raw;
+    BlockLine current;
     while (work_file_.read_line(place, raw)) {
       show_count(state_.console, ++line_number);
-      BlockLine current = block_line(raw);
+      read_block_line(raw, current);
       if (is_gif_entry_text(current.visible)) {
         process_gif_entry(current, place, line_number);
       } else {
@@ -144,8 +148,11 @@ class Annotator {
     std::int64_t at = first_place;
     std::string raw;
     for (std::int64_t index = 0; index < tags.count; ++index) {
-      if (index > 0) work_file_.read_line(at, raw);
-      write_block_line(index == 0 ? entry : block_line(raw), index, tags);
+      if (index > 0) {
+        work_file_.read_line(at, raw);
+        read_block_line(raw, later_);
+      }
+      write_block_line(index == 0 ? entry : later_, index, tags);
     }
     line_number += tags.count - 1;
   }
@@ -169,9 +176,9 @@ class Annotator {
     note_tag(entry, 0);
     std::string raw;
     for (std::int64_t next = place; work_file_.read_line(next, raw);) {
-      BlockLine b = block_line(raw);
-      if (!is_continuation_text(b.visible)) break;
-      note_tag(b, tags.count++);
+      read_block_line(raw, later_);
+      if (!is_continuation_text(later_.visible)) break;
+      note_tag(later_, tags.count++);
       place = next;
     }
     tags.kept = current_tag >= 0 ? current_tag : any_tag;
@@ -234,6 +241,7 @@ class Annotator {
   DirWorkFile& work_file_;
   DirFileOutput& dir_file_;
   std::string tag_;
+  BlockLine later_;  // a line of the block after its entry line
 };
 
 // A run's output: the DIR file's safe rewrite.
