@@ -303,7 +303,8 @@ std::string_view empty_folder_status(RunState& state, const std::string& entry) 
   return "No GIFs!";
 }
 
-void scan_gif_directory(RunState& state, const std::string& entry, const std::string* next_entry) {
+void scan_gif_directory(RunState& state, const std::string& entry,
+                        std::span<const std::string> next_entries) {
   Console& console = state.console;
   console.new_line();
   console.print("Analyzing GIF directory " + entry + ": ");
@@ -321,7 +322,10 @@ void scan_gif_directory(RunState& state, const std::string& entry, const std::st
     return;
   }
   std::unique_ptr<ProgramOutput> lister = state.listers.take(state.lister_program, file_template);
-  if (next_entry) state.listers.start_ahead(state.lister_program, trim(*next_entry) + "\\*.gif");
+  std::vector<std::string> next_templates;
+  for (std::size_t k = 0; k < next_entries.size() && k < FolderListers::kAhead; ++k)
+    next_templates.push_back(trim(next_entries[k]) + "\\*.gif");
+  state.listers.start_ahead(state.lister_program, next_templates);
   dos::LineReader listing;
   listing.open(*lister, "pixlst's listing of picture folder " + entry);
   const ListingReading reading = read_listing(state, entry, listing);

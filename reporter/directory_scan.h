@@ -3,15 +3,17 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "reporter/run_state.h"
 
-// Scans the folder of the entry. With `next_entry`, the next folder's lister is started before
-// this listing is read, so it lists while this one goes into the table.
+// Scans the folder of the entry. `next_entries` are the entries whose turns come after it, in
+// order: the listers of the first few are started before this listing is read, so they list while
+// this one goes into the table.
 void scan_gif_directory(RunState& state, const std::string& entry,
-                        const std::string* next_entry = nullptr);
+                        std::span<const std::string> next_entries = {});
 
 // The record for one listing line (already upper-cased) that is a GIF line, every value whole;
 // nothing when the line is not a whole GIF line of pixlst.

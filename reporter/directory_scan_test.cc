@@ -597,14 +597,14 @@ TEST_F(ListingTest, AnEmptyLineInsideTheFileLinesIsAFault) {
   }
 }
 
-// A stand-in lister for the folders ONE, TWO and THREE: it notes each start in STARTS and prints
+// A stand-in lister for the folders ONE to FIVE: it notes each start in STARTS and prints
 // the folder's listing (a file named like the template). ONE's lister waits for TWO's to have
 // started and fails without it, so a scan of ONE can only pass when TWO's lister runs meanwhile.
 class ListerAheadTest : public ListingTest {
  protected:
   ListerAheadTest() {
     namespace fs = std::filesystem;
-    for (const char* folder : {"ONE", "TWO", "THREE"}) {
+    for (const char* folder : {"ONE", "TWO", "THREE", "FOUR", "FIVE"}) {
       const std::string name = std::string(folder) + ".GIF";
       scratch.write(std::string(folder) + "\\*.gif",
                     testing_support::crlf_lines(
@@ -639,7 +639,7 @@ class ListerAheadTest : public ListingTest {
 
 TEST_F(ListerAheadTest, TheNextFoldersListerListsWhileThisListingIsRead) {
   const std::string two = "TWO";
-  scan_gif_directory(state, "ONE", &two);
+  scan_gif_directory(state, "ONE", {&two, 1});
   scan_gif_directory(state, "TWO");
   // Each folder listed once, the second ahead of its turn; the screen lines in the folders' order.
   EXPECT_EQ(starts(), (std::vector<std::string>{"ONE\\*.gif", "TWO\\*.gif"}));
@@ -652,9 +652,28 @@ TEST_F(ListerAheadTest, TheNextFoldersListerListsWhileThisListingIsRead) {
   EXPECT_FALSE(scratch.exists("PIXTAL.$$1"));
 }
 
+TEST_F(ListerAheadTest, TheNextFoldersListersStartAheadUpToTheLimitEachOnce) {
+  const std::vector<std::string> entries = {"ONE", "TWO", "THREE", "FOUR", "FIVE"};
+  const std::span<const std::string> all(entries);
+  scan_gif_directory(state, entries[0], all.subspan(1));
+  static_assert(FolderListers::kAhead == 3);
+  EXPECT_EQ(starts(),
+            (std::vector<std::string>{"FOUR\\*.gif", "ONE\\*.gif", "THREE\\*.gif", "TWO\\*.gif"}));
+  for (std::size_t k = 1; k < entries.size(); ++k)
+    scan_gif_directory(state, entries[k], all.subspan(k + 1));
+  EXPECT_EQ(starts(), (std::vector<std::string>{"FIVE\\*.gif", "FOUR\\*.gif", "ONE\\*.gif",
+                                                "THREE\\*.gif", "TWO\\*.gif"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"ONE     ", "TWO     ", "THREE   ", "FOUR    ", "FIVE    "}));
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    EXPECT_EQ(console.screen().row_text(2 + 3 * static_cast<int>(k)),
+              at_status("Analyzing GIF directory " + entries[k] + ": ", "DONE"));
+  }
+}
+
 TEST_F(ListerAheadTest, AListerStartedAheadForAnotherFolderIsLetGo) {
   const std::string two = "TWO";
-  scan_gif_directory(state, "ONE", &two);
+  scan_gif_directory(state, "ONE", {&two, 1});
   scan_gif_directory(state, "THREE");
   EXPECT_EQ(starts(), (std::vector<std::string>{"ONE\\*.gif", "THREE\\*.gif", "TWO\\*.gif"}));
   EXPECT_EQ(names(), (std::vector<std::string>{"ONE     ", "THREE   "}));
@@ -665,7 +684,8 @@ TEST_F(ListerAheadTest, AListerStartedAheadForAnotherFolderIsLetGo) {
 TEST_F(ListerAheadTest, ANextListerThatCannotStartIsAFaultInItsOwnTurn) {
   const std::string missing = scratch.at("no-such-pixlst");
   state.lister_program = missing;
-  EXPECT_NO_THROW(state.listers.start_ahead(missing, "TWO\\*.gif"));
+  const std::string two = "TWO\\*.gif";
+  EXPECT_NO_THROW(state.listers.start_ahead(missing, {&two, 1}));
   EXPECT_EQ(console.screen().row_text(2), "");
   try {
     scan_gif_directory(state, "TWO");

@@ -2,6 +2,7 @@
 #include "reporter/run_sequence.h"
 
 #include <cerrno>
+#include <span>
 #include <string>
 
 #include "files/dos_files.h"
@@ -201,8 +202,7 @@ int run_phases(RunState& state, std::string_view command_tail) {
   prepare_scan(state);
   const std::vector<std::string>& gif_dirs = state.settings.gif_dirs;
   for (std::size_t k = 0; k < gif_dirs.size(); ++k) {
-    const bool last = k + 1 == gif_dirs.size();
-    scan_gif_directory(state, gif_dirs[k], last ? nullptr : &gif_dirs[k + 1]);
+    scan_gif_directory(state, gif_dirs[k], std::span(gif_dirs).subspan(k + 1));
     console.check_output();
   }
   if (state.any_valid) {

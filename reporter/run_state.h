@@ -78,7 +78,7 @@ struct RunState {
   CheckReport* check = nullptr;
   // Given each file line of the listings as the scan reads it (pixtal --check).
   std::function<void(const ScannedFile&)> scanned_file;
-  FolderListers listers;  // the lister started ahead for the next folder
+  FolderListers listers;  // the listers started ahead for the next folders
   // The locks over the work files and the DIR files' folders, held to the end of the run.
   dos::RunLock lock;
   // DIR files left as they were because they kept changing while they were rewritten.
