@@ -20,13 +20,13 @@
 #include "process/program_output.h"
 #include "reporter/basic_value.h"
 #include "reporter/picture_folder.h"
+#include "reporter/run_lists.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
 #include "text/blanks.h"
 
 namespace {
 
-constexpr std::string_view kBadList = "PIXTAL.BAD";
 constexpr std::uint64_t kLargestDropped = 511;  // bytes: smaller GIFs are not loaded
 
 // Columns first to last (counted from 1) of the line; what the line does not reach is absent.
@@ -233,7 +233,8 @@ void check_listing_is_whole(const std::string& entry, int lister_status,
 void list_bad_files(RunState& state, const std::vector<std::string>& names, std::size_t count) {
   if (count == 0) return;
   dos::FileWriter bad;
-  bad.open(dos::own_file(state.work_name(kBadList)), kBadList, dos::FileWriter::Mode::append);
+  bad.open(dos::own_file(state.work_name(kBadList.work_file)), kBadList.work_file,
+           dos::FileWriter::Mode::append);
   for (std::size_t i = 0; i < count; ++i)
     bad.write_line(left_column(picture_name(names[i]), 9) + "GIF");
   bad.close();

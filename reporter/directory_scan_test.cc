@@ -111,7 +111,7 @@ TEST_F(DirectoryScanTest, ThreeGifsAndATextFile) {
   expect_record(all[0], {"PIC     ", "  123456", "1990/05/26", " 640", " 480", " 256"});
   expect_record(all[1], {"SECOND  ", "     600", "1990/05/26", " 320", " 200", "  16"});
   expect_record(all[2], {"THIRD   ", "    5000", "1990/05/26", " 800", " 600", "   2"});
-  EXPECT_EQ(scratch.read("PIXTAL.BAD"), "X        GIF\r\n");
+  EXPECT_EQ(scratch.read("PIXTAL.$$4"), "X        GIF\r\n");
   EXPECT_EQ(state.bad_count, 1);
   EXPECT_TRUE(state.any_valid);
 
@@ -130,7 +130,7 @@ TEST_F(DirectoryScanTest, OnlyGifsOfMoreThan511BytesAreLoaded) {
   gif("GIFS/TINY.GIF", 640, 480, 256, 13);
   scan_gif_directory(state, "GIFS");
   EXPECT_EQ(names(), (std::vector<std::string>{"S512    "}));
-  EXPECT_FALSE(scratch.exists("PIXTAL.BAD"));
+  EXPECT_FALSE(scratch.exists("PIXTAL.$$4"));
   EXPECT_EQ(state.bad_count, 0);
   EXPECT_TRUE(state.any_valid);
 }
@@ -146,7 +146,7 @@ TEST_F(DirectoryScanTest, NothingLoadableLeavesAnyValidAsItWas) {
   }
   EXPECT_TRUE(records().empty());
   EXPECT_EQ(state.bad_count, 2);
-  EXPECT_EQ(scratch.read("PIXTAL.BAD"), "TEXT     GIF\r\nTEXT     GIF\r\n");
+  EXPECT_EQ(scratch.read("PIXTAL.$$4"), "TEXT     GIF\r\nTEXT     GIF\r\n");
 }
 
 TEST_F(DirectoryScanTest, EveryValueIsWholeWhereverTheColumnsMove) {
@@ -377,12 +377,12 @@ TEST_F(DirectoryScanTest, LongEntryMovesTheStatusToTheNextLine) {
 }
 
 TEST_F(DirectoryScanTest, BadListNamesAndAppends) {
-  scratch.write("PIXTAL.BAD", "OLD      GIF\r\n");
+  scratch.write("PIXTAL.$$4", "OLD      GIF\r\n");
   scratch.write("GIFS/ABCDEFGH.GIF", "not a picture");
   scratch.write("GIFS/B.GIF", "");
   scratch.write("GIFS/LOWER.GIF", "gif89a in lower case");
   scan_gif_directory(state, "GIFS");
-  EXPECT_EQ(scratch.read("PIXTAL.BAD"),
+  EXPECT_EQ(scratch.read("PIXTAL.$$4"),
             "OLD      GIF\r\nABCDEFGH GIF\r\nB        GIF\r\nLOWER    GIF\r\n");
   EXPECT_EQ(state.bad_count, 3);
   EXPECT_FALSE(state.any_valid);
@@ -415,7 +415,7 @@ TEST_F(DirectoryScanTest, UnopenableFileIsSkippedSilently) {
   EXPECT_NE(listed.find("Couldn't open 'GIFS\\LOCKED.GIF'"), std::string::npos) << listed;
   scan_gif_directory(state, "GIFS");
   EXPECT_EQ(names(), (std::vector<std::string>{"OPEN    "}));
-  EXPECT_FALSE(scratch.exists("PIXTAL.BAD"));
+  EXPECT_FALSE(scratch.exists("PIXTAL.$$4"));
   EXPECT_EQ(state.bad_count, 0);
 }
 
@@ -497,7 +497,7 @@ TEST_F(ListingTest, ListingThatIsNotWholeIsAFaultNamingTheFolder) {
     } catch (const Fault& f) {
       EXPECT_EQ(std::string(f.what()), c.fault);
     }
-    EXPECT_FALSE(scratch.exists("PIXTAL.BAD"));
+    EXPECT_FALSE(scratch.exists("PIXTAL.$$4"));
     EXPECT_FALSE(state.any_valid);
   }
 }
@@ -540,7 +540,7 @@ TEST_F(ListingTest, ListerThatFailsIsAFaultNamingTheFolder) {
     } catch (const Fault& f) {
       EXPECT_EQ(std::string(f.what()), c.fault);
     }
-    EXPECT_FALSE(scratch.exists("PIXTAL.BAD"));
+    EXPECT_FALSE(scratch.exists("PIXTAL.$$4"));
     EXPECT_FALSE(state.any_valid);
   }
 }
@@ -557,7 +557,7 @@ TEST_F(ListingTest, ALineThatNamesItsFileButCannotBeReadIsADamagedFile) {
   }));
   scan_gif_directory(state, "LIST");
   EXPECT_EQ(names(), (std::vector<std::string>{"A       ", "Z       "}));
-  EXPECT_EQ(scratch.read("PIXTAL.BAD"), "CUT      GIF\r\n");
+  EXPECT_EQ(scratch.read("PIXTAL.$$4"), "CUT      GIF\r\n");
   EXPECT_EQ(state.bad_count, 1);
 }
 
@@ -707,7 +707,7 @@ TEST_F(DirectoryScanTest, HostileVersionBytesHideNoPicture) {
   scan_gif_directory(state, "GIFS");
   EXPECT_EQ(names(), (std::vector<std::string>{"A       ", "B       ", "C       ", "D       "}));
   EXPECT_EQ(blanks_removed(records()[1].horizontal), "320");
-  EXPECT_FALSE(scratch.exists("PIXTAL.BAD"));
+  EXPECT_FALSE(scratch.exists("PIXTAL.$$4"));
 }
 
 TEST_F(DirectoryScanTest, ListerThatCannotBeStartedIsAFault) {

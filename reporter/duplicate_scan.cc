@@ -8,13 +8,12 @@
 #include "board/resolution_tag.h"
 #include "files/dos_files.h"
 #include "files/text_files.h"
+#include "reporter/run_lists.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
 #include "text/blanks.h"
 
 namespace {
-
-constexpr std::string_view kDuplicateList = "PIXTAL.DUP";
 
 // PIC.GIF of 123456 bytes, 05/26/90, 640 x 480 x 256:
 // "PIC      GIF     123456  05/26/90  [640x480x256]". The size takes 8 characters, more when it
@@ -28,7 +27,7 @@ std::string duplicate_line(const PictureRecord& r) {
 // with the first.
 void list_copies(const RunState& state, const std::vector<PictureRecord>& copies) {
   dos::FileWriter list;
-  list.open(dos::own_file(state.work_name(kDuplicateList)), kDuplicateList,
+  list.open(dos::own_file(state.work_name(kDuplicateList.work_file)), kDuplicateList.work_file,
             dos::FileWriter::Mode::append);
   for (std::size_t i = 0; i < copies.size(); i += 2) {
     list.write_line(duplicate_line(copies[i]));

@@ -111,7 +111,7 @@ TEST_F(DuplicateScanTest, EveryCopyOfANameIsListedAndDeleted) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove("PIXTAL.$$2");
-    std::filesystem::remove("PIXTAL.DUP");
+    std::filesystem::remove("PIXTAL.$$5");
     state.duplicates_found = false;
     load(c.names);
     scan_duplicates(state);
@@ -119,9 +119,9 @@ TEST_F(DuplicateScanTest, EveryCopyOfANameIsListedAndDeleted) {
     EXPECT_EQ(state.table.count(), static_cast<std::int64_t>(c.left.size()));
     EXPECT_EQ(state.duplicates_found, !c.listed.empty());
     if (c.listed.empty())
-      EXPECT_FALSE(scratch.exists("PIXTAL.DUP"));
+      EXPECT_FALSE(scratch.exists("PIXTAL.$$5"));
     else
-      EXPECT_EQ(scratch.read("PIXTAL.DUP"), crlf_lines(c.listed));
+      EXPECT_EQ(scratch.read("PIXTAL.$$5"), crlf_lines(c.listed));
     state.table.close();
   }
 }
@@ -132,14 +132,14 @@ TEST_F(DuplicateScanTest, OneOrNoRecordIsNotWalked) {
     load(names);
     scan_duplicates(state);
     EXPECT_EQ(state.table.count(), static_cast<std::int64_t>(names.size()));
-    EXPECT_FALSE(scratch.exists("PIXTAL.DUP"));
+    EXPECT_FALSE(scratch.exists("PIXTAL.$$5"));
     EXPECT_FALSE(state.duplicates_found);
     state.table.close();
   }
 }
 
 TEST_F(DuplicateScanTest, ListLinesAndAppending) {
-  scratch.write("PIXTAL.DUP", "EARLIER\r\n");
+  scratch.write("PIXTAL.$$5", "EARLIER\r\n");
   state.table.add({"PIC", "123456", "1990/05/26", "640", "480", "256"});
   state.table.add({"ABCDEFGH", "12345678", "1999/12/31", "1280", "1024", "16"});
   state.table.add({"PIC", "600", "2005/01/02", "2", "2", "2"});
@@ -150,7 +150,7 @@ TEST_F(DuplicateScanTest, ListLinesAndAppending) {
   scan_duplicates(state);
   // 48 characters for PIC: the date back as MM/DD/YY, the values whole and without their
   // blanks; a size of more than 8 digits widens its column.
-  EXPECT_EQ(scratch.read("PIXTAL.DUP"),
+  EXPECT_EQ(scratch.read("PIXTAL.$$5"),
             "EARLIER\r\n"
             "ABCDEFGH GIF   12345678  12/31/99  [1280x1024x16]\r\n"
             "ABCDEFGH GIF        512  01/01/80  [12345x1x4]\r\n"
@@ -196,7 +196,7 @@ TEST_F(DuplicateScanTest, FolderListedTwiceGivesNoDuplicates) {
   scan_gif_directory(state, "GIFS");
   scan_gif_directory(state, "gifs/");
   scan_duplicates(state);
-  EXPECT_FALSE(scratch.exists("PIXTAL.DUP"));
+  EXPECT_FALSE(scratch.exists("PIXTAL.$$5"));
   EXPECT_EQ(state.table.count(), 2);
   EXPECT_FALSE(state.duplicates_found);
 }

@@ -17,6 +17,7 @@
 #include "reporter/directory_scan.h"
 #include "reporter/duplicate_scan.h"
 #include "reporter/reports.h"
+#include "reporter/run_lists.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
 
@@ -52,19 +53,17 @@ void draw_start_up_screen(Console& console) {
   console.set_colour(3);
 }
 
-// The lists of the last run and the work files that hold them while this run makes its own: a
-// run that finds a picture folder missing puts them back.
-struct KeptList {
-  std::string_view list, work_file;
-};
-constexpr KeptList kKeptLists[] = {{"PIXTAL.BAD", "PIXTAL.$$4"}, {"PIXTAL.DUP", "PIXTAL.$$5"}};
-
+// This run's lists in place of the last run's; where this run has none, the last run's goes.
 // Both under their own fixed names: neither resolves onto a file of another spelling.
-void move_if_present(const RunState& state, std::string_view from, std::string_view to) {
-  if (!dos::file_system().rename(dos::own_file(state.work_name(from)),
-                                 dos::own_file(state.work_name(to))) &&
-      errno != ENOENT)
-    system_fault("cannot rename", std::string(from) + " to " + std::string(to));
+void put_lists_in_place(const RunState& state) {
+  for (const RunList& list : kRunLists) {
+    const dos::HostPath made = dos::own_file(state.work_name(list.work_file));
+    const dos::HostPath place = dos::own_file(state.work_name(list.name));
+    if (dos::file_system().rename(made, place)) continue;
+    if (errno != ENOENT)
+      system_fault("cannot rename", std::string(list.work_file) + " to " + std::string(list.name));
+    dos::delete_own_file(state.work_name(list.name));
+  }
 }
 
 // Before anything is changed: every DIR file may be rewritten by this user, and this run alone
@@ -88,17 +87,9 @@ void prepare_scan(RunState& state) {
   state.bad_count = 0;
   state.any_valid = false;
   state.stats = ReportStats{};
+  // Left by a run that did not reach its end: the lists in place are the last good run's.
   delete_work_files(state);
-  for (const KeptList& kept : kKeptLists) move_if_present(state, kept.list, kept.work_file);
   if (pcb) state.colour_codes = ColourCodes::pcb();
-}
-
-// PIXTAL.BAD and PIXTAL.DUP of the last run back in place of this run's.
-void keep_last_lists(const RunState& state) {
-  for (const KeptList& kept : kKeptLists) {
-    dos::delete_own_file(state.work_name(kept.list));
-    move_if_present(state, kept.work_file, kept.list);
-  }
 }
 
 void show_no_gifs_note(Console& console) {
@@ -216,11 +207,11 @@ int run_phases(RunState& state, std::string_view command_tail) {
   state.console.new_line();
   if (state.check) return finish_run(state, 0);  // a check writes no reports and keeps no lists
   if (!state.missing_folders.empty()) {
-    keep_last_lists(state);
     show_missing_folders(state);
     return finish_run(state, state.dir_files_left ? kFaultExitStatus : kMissingFolderStatus);
   }
   write_reports(state);
+  put_lists_in_place(state);
   if (state.settings.report_selection == 0) state.console.new_line();
   show_closing_cautions(state);
   // A DIR file left without its tags: the run did not do all it was asked.
@@ -242,5 +233,5 @@ void delete_work_files(const RunState& state) {
   dos::delete_own_file(state.work_name("PIXTAL.$$1"));
   dos::delete_own_file(state.work_name("PIXTAL.$$2"));
   dos::delete_own_file(state.work_name("PIXTAL.$$3"));
-  for (const KeptList& kept : kKeptLists) dos::delete_own_file(state.work_name(kept.work_file));
+  for (const RunList& list : kRunLists) dos::delete_own_file(state.work_name(list.work_file));
 }

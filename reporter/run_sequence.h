@@ -18,6 +18,7 @@ constexpr int kMissingFolderStatus = 2;
 // (main turns it into exit status 255 without clean-up).
 int run_pixtal(RunState& state, std::string_view command_tail);
 
-// Deletes PIXTAL.$$1, PIXTAL.$$2 and PIXTAL.$$3, then PIXTAL.$$4 and PIXTAL.$$5 (the lists of
-// the last run while this one makes its own), each only if it exists, in the work folder.
+// Deletes PIXTAL.$$1, PIXTAL.$$2 and PIXTAL.$$3, then PIXTAL.$$4 and PIXTAL.$$5 (this run's
+// PIXTAL.BAD and PIXTAL.DUP until its end puts them in place), each only if it exists, in the work
+// folder.
 void delete_work_files(const RunState& state);

@@ -166,6 +166,39 @@ TEST(MissingFolder, WithoutEarlierListsLeavesNone) {
   EXPECT_EQ(board.dir.read("PIXTAL"), "last good PIXTAL\r\n");
 }
 
+// The last good run's lists survive a run that ends in a fault during the scan (a folder line
+// naming a link to itself), and a later run with a missing folder then keeps those lists, as it
+// says.
+TEST(MissingFolder, TheLastGoodListsSurviveAFaultedRunBeforeIt) {
+  Board board({"PICS", "MORE"});
+  RunResult r = board.pixtal();
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string bad = board.dir.read("PIXTAL.BAD");
+  board.dir.write("MORE/SUN.GIF", gif_bytes(640, 480, packed_for_colours(256), 5000));
+  r = board.pixtal();
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string duplicates = board.dir.read("PIXTAL.DUP");
+  ASSERT_EQ(board.dir.read("PIXTAL.BAD"), bad);
+
+  fs::create_symlink("LOOP", board.dir.at("LOOP"));
+  board.dir.write("PIXTAL.CFG", crlf_lines({"PIXTALO.CFG", "Pictures", "1", "32", "Sub", "IBM",
+                                            "ANSI", "PICS", "MORE", "LOOP"}));
+  r = board.pixtal();
+  EXPECT_EQ(r.status, 255) << r.output;
+  EXPECT_EQ(board.dir.read("PIXTAL.BAD"), bad);
+  EXPECT_EQ(board.dir.read("PIXTAL.DUP"), duplicates);
+
+  board.dir.write("PIXTAL.CFG", crlf_lines({"PIXTALO.CFG", "Pictures", "1", "32", "Sub", "IBM",
+                                            "ANSI", "PICS", "MORE", "GONE"}));
+  r = board.pixtal();
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_TRUE(has(r.output, kKeptLines)) << r.output;
+  EXPECT_EQ(board.dir.read("PIXTAL.BAD"), bad);
+  EXPECT_EQ(board.dir.read("PIXTAL.DUP"), duplicates);
+  for (const char* name : {"PIXTAL.$$1", "PIXTAL.$$2", "PIXTAL.$$3", "PIXTAL.$$4", "PIXTAL.$$5"})
+    EXPECT_FALSE(board.dir.exists(name)) << name;
+}
+
 // A folder listed twice, in another spelling or the same, is scanned once: its pictures are no
 // duplicates, every entry is tagged and the screen keeps its two lines a folder.
 TEST(RepeatedFolder, IsScannedOnce) {
