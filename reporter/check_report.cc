@@ -21,15 +21,6 @@ namespace {
 
 using File = PictureFindings::File;
 
-// A file inside a configured folder, written as the lister's template joins them.
-std::string in_folder(std::string_view folder, std::string_view name) {
-  const bool slashes =
-      folder.find('/') != std::string_view::npos && folder.find('\\') == std::string_view::npos;
-  std::string path(folder);
-  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += slashes ? '/' : '\\';
-  return path + std::string(name);
-}
-
 bool ends_in_gif(std::string_view name) {
   return name.size() > 4 && dos::equal_folded(name.substr(name.size() - 4), ".GIF");
 }

@@ -16,6 +16,14 @@ std::uint16_t number(std::string_view text) {
 
 }  // namespace
 
+std::string in_folder(std::string_view folder, std::string_view name) {
+  const bool slashes =
+      folder.find('/') != std::string_view::npos && folder.find('\\') == std::string_view::npos;
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += slashes ? '/' : '\\';
+  return path.append(name);
+}
+
 void PictureFindings::add(const ScannedFile& scanned) {
   const std::string folder = trim(scanned.entry);
   if (folders_.empty() || folders_.back() != folder) folders_.push_back(folder);
@@ -66,12 +74,7 @@ void PictureFindings::each_name(const std::function<void(std::span<File* const>)
 }
 
 std::string PictureFindings::place(const File& file) const {
-  const std::string& folder = folders_[file.folder];
-  const bool slashes =
-      folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
-  std::string path = folder;
-  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += slashes ? '/' : '\\';
-  return path.append(file.file_name());
+  return in_folder(folders_[file.folder], file.file_name());
 }
 
 std::string PictureFindings::tag(const File& file) const {

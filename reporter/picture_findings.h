@@ -12,6 +12,9 @@
 
 #include "reporter/scanned_file.h"
 
+// A file inside a configured folder, written as the lister's template joins them.
+std::string in_folder(std::string_view folder, std::string_view name);
+
 class PictureFindings {
  public:
   struct File {
