@@ -99,16 +99,16 @@ void LineDiff::advance() {
 void LineDiff::step(char kind) {
   if (kind != '+') ++old_taken_;
   if (kind != '-') ++new_taken_;
-  const DiffText& line = kind == '+' ? new_.front() : old_.front();
-  take({kind, &line, old_taken_, new_taken_});
+  DiffText line = std::move(kind == '+' ? new_.front() : old_.front());
   if (kind != '+') old_.pop_front();
   if (kind != '-') new_.pop_front();
+  take({kind, std::move(line), old_taken_, new_taken_});
 }
 
-void LineDiff::take(const Numbered& step) {
+void LineDiff::take(Numbered step) {
   if (step.kind == ' ') {
     std::deque<Kept>& kept = in_hunk_ ? after_ : before_;
-    kept.push_back({*step.line, step.old_number, step.new_number});
+    kept.push_back({std::move(step.line), step.old_number, step.new_number});
     if (!in_hunk_ && before_.size() > reach_) before_.pop_front();
     // Far enough from the last change: the hunk ends.
     if (in_hunk_ && after_.size() > 2 * reach_) give_hunk(reach_);
@@ -125,8 +125,8 @@ void LineDiff::take(const Numbered& step) {
     }
     after_.clear();
   }
-  hunk_bytes_ += step.line->text.size();
-  hunk_.lines.push_back({step.kind, step.line->text});
+  hunk_bytes_ += step.line.text.size();
+  hunk_.lines.push_back({step.kind, std::move(step.line.text)});
   if (step.kind == '-') {
     ++hunk_.old_count;
   } else {
@@ -159,7 +159,7 @@ void LineDiff::open_hunk(const Numbered& change) {
 // of those after them stay as the context before the next hunk.
 void LineDiff::give_hunk(std::size_t trailing_context) {
   for (std::size_t k = 0; k < trailing_context; ++k) {
-    hunk_.lines.push_back({' ', after_[k].line.text});
+    hunk_.lines.push_back({' ', std::move(after_[k].line.text)});
     ++hunk_.old_count;
     ++hunk_.new_count;
   }

@@ -58,14 +58,14 @@ class LineDiff {
  private:
   struct Numbered {
     char kind;
-    const DiffText* line;                 // valid until the line is dropped from its queue
+    DiffText line;
     std::int64_t old_number, new_number;  // lines of each text up to and including this one
   };
   void advance();
   bool can_step() const;
   bool agree_at(std::size_t a, std::size_t b) const;
   void step(char kind);
-  void take(const Numbered& step);
+  void take(Numbered step);
   void open_hunk(const Numbered& change);
   void give_hunk(std::size_t trailing_context);
 
