@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "files/dos_files.h"
 #include "files/dos_names.h"
@@ -115,33 +117,38 @@ void show_missing_folders(RunState& state) {
   console.bell();
 }
 
+// The two cautions and the empty line between them fill the nine rows of the window: the last
+// line is not ended, so that no line end scrolls the first caution's first line away. The run's
+// end then leaves the window.
 void show_closing_cautions(RunState& state) {
   Console& console = state.console;
+  std::vector<std::vector<std::string_view>> cautions;
   if (state.bad_count != 0) {
-    console.new_line();
-    console.bell();
-    console.set_colour(14);
-    console.print_line(
-        "Caution:  PIXTAL has detected GIF files that are not up to par.  This means");
-    console.print_line(
-        "          that you have Off-Line and/or corrupted GIF files.   Please check ");
-    console.print_line("          the file PIXTAL.BAD to see a listing of the files.    ");
-    console.bell();
+    cautions.push_back(
+        {"Caution:  PIXTAL has detected GIF files that are not up to par.  This means",
+         "          that you have Off-Line and/or corrupted GIF files.   Please check ",
+         "          the file PIXTAL.BAD to see a listing of the files.    "});
   }
   if (state.duplicates_found) {
+    cautions.push_back(
+        {"Caution:  Duplicate GIF files were found in the database.  Their names were",
+         "          deleted from the database and placed in a file called PIXTAL.DUP.",
+         "          Please check these files and erase all but one of them.  Duplicate",
+         "          filenames lead to duplicate resolution descriptions in the PCB DIR",
+         "          files, and PCBoard only retrieves the first one located anyways."});
+  }
+  for (std::size_t c = 0; c < cautions.size(); ++c) {
     console.new_line();
     console.bell();
     console.set_colour(14);
-    console.print_line(
-        "Caution:  Duplicate GIF files were found in the database.  Their names were");
-    console.print_line(
-        "          deleted from the database and placed in a file called PIXTAL.DUP.");
-    console.print_line(
-        "          Please check these files and erase all but one of them.  Duplicate");
-    console.print_line(
-        "          filenames lead to duplicate resolution descriptions in the PCB DIR");
-    console.print_line(
-        "          files, and PCBoard only retrieves the first one located anyways.");
+    for (std::size_t k = 0; k < cautions[c].size(); ++k) {
+      const bool last = c + 1 == cautions.size() && k + 1 == cautions[c].size();
+      if (last) {
+        console.print(cautions[c][k]);
+      } else {
+        console.print_line(cautions[c][k]);
+      }
+    }
     console.bell();
   }
 }
