@@ -70,14 +70,29 @@ void show_error(Console& console, std::initializer_list<std::string_view> lines)
   console.bell();
 }
 
+// A name as a shell command takes it whole: in single quotes, so that "$$" stays as it is.
+std::string shell_quoted(std::string_view name) {
+  std::string quoted = "'";
+  for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 // A work file left by an interrupted run may hold the only complete copy of a DIR file, and the
-// first rename would replace it.
+// first rename would replace it. It is named as it is spelled on disk.
 void show_work_file_exists(Console& console) {
+  const std::string spelled(dos::resolve(kWorkFile).final_part());
   console.move_to(12, 1);
   show_error(console,
-             {"ERROR: TEMPFILE.$$$ already exists.  It may be the only complete copy of a DIR",
+             {"ERROR: " + spelled + " already exists.  It may be the only complete copy of a DIR",
               "       file from an interrupted run: rename it back over the DIR file it came",
-              "       from, or move it away, then re-run this program."});
+              "       from, or move it away, then re-run this program.  In a shell, quote its",
+              "       name:  mv " + shell_quoted(spelled) + " DIR-FILE"});
+}
+
+// Where the previous content of a DIR file is, and the command that puts it back.
+std::string previous_content_note(std::string_view name, const dos::HostPath& target) {
+  return "; the previous content of " + std::string(name) + " is in " + std::string(kWorkFile) +
+         " (mv " + shell_quoted(kWorkFile) + " " + shell_quoted(target.text()) + " puts it back)";
 }
 
 struct Counters {
@@ -209,11 +224,9 @@ bool strip_dir_file_once(Console& console, const std::string& name, const dos::H
     // Left behind, the work file stops the next run: the fault says whose content it holds.
     if (!dos::delete_file(work)) system_fault("cannot delete", kWorkFile);
   } catch (const Fault& fault) {
-    throw Fault(std::string(fault.what()) + "; the previous content of " + name + " is in " +
-                std::string(kWorkFile));
+    throw Fault(std::string(fault.what()) + previous_content_note(name, target));
   } catch (const std::bad_alloc&) {
-    throw Fault("out of memory; the previous content of " + name + " is in " +
-                std::string(kWorkFile));
+    throw Fault("out of memory" + previous_content_note(name, target));
   }
   console.new_line();
   console.new_line();

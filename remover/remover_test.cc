@@ -217,10 +217,12 @@ TEST_F(Remover, RefusesWhenTheWorkFileIsThere) {
   scratch.write("tempfile.$$$", "the only copy\r\n");
   EXPECT_EQ(run("PIXTALO.CFG", "yy"), 1);
   EXPECT_EQ(screen().row_text(12),
-            "ERROR: TEMPFILE.$$$ already exists.  It may be the only complete copy of a DIR");
+            "ERROR: tempfile.$$$ already exists.  It may be the only complete copy of a DIR");
   EXPECT_EQ(screen().row_text(13),
             "       file from an interrupted run: rename it back over the DIR file it came");
-  EXPECT_EQ(screen().row_text(14), "       from, or move it away, then re-run this program.");
+  EXPECT_EQ(screen().row_text(14),
+            "       from, or move it away, then re-run this program.  In a shell, quote its");
+  EXPECT_EQ(screen().row_text(15), "       name:  mv 'tempfile.$$$' DIR-FILE");
   EXPECT_EQ(screen().cell(12, 1).foreground, 12) << "light red";
   EXPECT_EQ(screen().row_text(1), "") << "the configuration file is not opened";
   EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original());
@@ -229,6 +231,10 @@ TEST_F(Remover, RefusesWhenTheWorkFileIsThere) {
   std::filesystem::remove(scratch.at("tempfile.$$$"));
   scratch.write("TEMPFILE.$$$", "the only copy\r\n");
   EXPECT_EQ(run("PIXTALO.CFG", "yy"), 1) << "in any letter case";
+  EXPECT_EQ(screen().row_text(12),
+            "ERROR: TEMPFILE.$$$ already exists.  It may be the only complete copy of a DIR")
+      << "named as it is spelled";
+  EXPECT_EQ(screen().row_text(15), "       name:  mv 'TEMPFILE.$$$' DIR-FILE");
   EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original());
 }
 

@@ -31,8 +31,7 @@ TEST(ClosingCautions, EveryLineIsOnTheFinalScreen) {
             (std::vector<std::string>{
                 "Caution:  PIXTAL has detected GIF files that are not up to par.  This means",
                 "          that you have Off-Line and/or corrupted GIF files.   Please check",
-                "          the file PIXTAL.BAD to see a listing of the files.",
-                "",
+                "          the file PIXTAL.BAD to see a listing of the files.", "",
                 "Caution:  Duplicate GIF files were found in the database.  Their names were",
                 "          deleted from the database and placed in a file called PIXTAL.DUP.",
                 "          Please check these files and erase all but one of them.  Duplicate",

@@ -299,7 +299,7 @@ class PixOffEveryOperation : public EveryOperation {
     Snapshot before = snapshot(dir.path());
     FaultyRun refused = run_faulty(pix_off, dir.path(), "yy", {});
     EXPECT_EQ(refused.status, 1) << refused.output;
-    EXPECT_NE(refused.output.find("ERROR: TEMPFILE.$$$ already exists."), std::string::npos);
+    EXPECT_NE(refused.output.find("ERROR: tempfile.$$$ already exists."), std::string::npos);
     EXPECT_EQ(snapshot(dir.path()), before) << "the refused run touched a file";
     fs::rename(dir.at("tempfile.$$$"), dir.at(moved));
     expect_next_run_completes(kPixOffBoard, dir);
@@ -331,8 +331,22 @@ TEST_F(PixOffEveryOperation, FailingAnyOperationIsOneFaultLineAndRecoverable) {
     SCOPED_TRACE(run.faulted);
     expect_one_fault(kPixOffBoard, run, error_at(n), dir);
     if (dir.exists("tempfile.$$$")) {
-      EXPECT_NE(without_line_ends(run.output).find("; the previous content of"), std::string::npos)
-          << run.output;
+      // The fault line's own command, run by a shell, puts the previous content back.
+      const std::string line = without_line_ends(run.output);
+      const std::size_t from = line.find("; the previous content of");
+      ASSERT_NE(from, std::string::npos) << run.output;
+      const std::size_t command = line.find("(mv ", from);
+      const std::size_t end = line.find(" puts it back)", command);
+      ASSERT_NE(end, std::string::npos) << run.output;
+      const std::string saved = dir.read("tempfile.$$$");
+      testing_support::RunResult put_back = testing_support::run(
+          "/bin/sh", {"-c", line.substr(command + 1, end - command - 1)}, dir.path());
+      EXPECT_EQ(put_back.status, 0) << put_back.errors;
+      EXPECT_FALSE(dir.exists("tempfile.$$$"));
+      bool restored = false;
+      for (const std::string& name : kPixOffBoard.dir_files)
+        restored = restored || (saved == old_[name] && dir.read(name) == saved);
+      EXPECT_TRUE(restored) << "the command did not put the previous content back";
     }
     expect_recoverable(dir);
     if (HasFailure()) break;

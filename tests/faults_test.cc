@@ -315,7 +315,7 @@ TEST(PixOffKill, EveryDirFileIsOldOrNewAndAWorkFileLeftMakesTheNextRunWait) {
       ++in_work_file;
       RunResult refused = pix_off(dir.path());
       EXPECT_EQ(refused.status, 1);
-      EXPECT_NE(refused.output.find("ERROR: TEMPFILE.$$$ already exists."), std::string::npos);
+      EXPECT_NE(refused.output.find("ERROR: tempfile.$$$ already exists."), std::string::npos);
       EXPECT_EQ(read_dir_files(dir.path(), kDirFiles), now) << "the refused run touched a file";
       EXPECT_EQ(dir.read("tempfile.$$$"), saved);
       // What the sysop is told to do: put it back over the DIR file it came from.
@@ -467,7 +467,7 @@ TEST_F(FullDisk, PixOffStopsWithTheCauseAndNoDirFileLosesAByte) {
         EXPECT_EQ(saved, original[moved]) << "the work file is not a whole previous content";
         EXPECT_NE(without_line_ends(result.output)
                       .find("the previous content of " + dir_name(int(moved + 1)) +
-                            " is in tempfile.$$$"),
+                            " is in tempfile.$$$ (mv 'tempfile.$$$' '"),
                   std::string::npos);
       }
     } else {

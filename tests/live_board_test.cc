@@ -359,7 +359,7 @@ TEST(LiveBoard, AWorkFileThatIsALinkStopsPixOff) {
     const auto before = snapshot(board.path());
     RunResult result = pix_off(board);
     EXPECT_EQ(result.status, 1) << result.output;
-    EXPECT_NE(result.output.find("ERROR: TEMPFILE.$$$ already exists."), std::string::npos);
+    EXPECT_NE(result.output.find("ERROR: tempfile.$$$ already exists."), std::string::npos);
     EXPECT_EQ(snapshot(board.path()), before);
   }
 }

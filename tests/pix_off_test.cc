@@ -156,7 +156,7 @@ TEST(PixOff, WorkFileLeftByAnInterruptedRunIsNeverReplaced) {
   scratch.write("tempfile.$$$", "previous DIR3\r\n");
   RunResult result = pix_off(scratch, "yy");
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.output, HasSubstr("ERROR: TEMPFILE.$$$ already exists."));
+  EXPECT_THAT(result.output, HasSubstr("ERROR: tempfile.$$$ already exists."));
   EXPECT_THAT(result.output, Not(HasSubstr("Renaming")));
   EXPECT_EQ(scratch.read("tempfile.$$$"), "previous DIR3\r\n");
   EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::original());
