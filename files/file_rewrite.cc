@@ -168,9 +168,13 @@ void FileRewrite::copy_old(std::uint64_t from, std::uint64_t to) {
 
 void FileRewrite::flush() {
   if (temporary_fd_ < 0 || buffer_.empty()) return;
-  bool written = file_system().write(temporary_fd_, buffer_);
+  FileSystem& fs = file_system();
+  bool written = fs.write(temporary_fd_, buffer_);
   buffer_.clear();
   if (!written) system_fault("cannot write", name_);
+  // The disk starts on each block as it is written, so the sync at the end waits for little; a
+  // hint that failed changes nothing.
+  (void)fs.start_sync(temporary_fd_);
 }
 
 // The new content, complete, on the disk with the old file's permissions, owner and group (none

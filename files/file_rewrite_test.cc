@@ -332,6 +332,35 @@ int count_of(const std::string& text, const std::string& part) {
 }
 
 // The real file system as one that cannot swap two names (NFS, some older ones) sees it.
+// A file system on which the disk never takes the hint to start writing early.
+class WithoutEarlyWrites : public RealFileSystem {
+ public:
+  bool start_sync(int) override {
+    ++hints;
+    return false;
+  }
+  int hints = 0;
+};
+
+// The new content goes to the disk block by block as it is written; a hint that fails changes
+// nothing of it.
+TEST(FileRewrite, ABigFileIsWrittenWholeWhenEarlyWritesAreRefused) {
+  ScratchDir scratch;
+  const std::string big = big_text(300000);
+  scratch.write("MAIN.DIR", "old");
+  WithoutEarlyWrites refusing;
+  FileSystem* before = use_file_system(&refusing);
+  {
+    FileRewrite rewrite(scratch.at("MAIN.DIR"));
+    write_in_pieces(rewrite, big);
+    EXPECT_TRUE(rewrite.commit());
+  }
+  use_file_system(before);
+  EXPECT_GE(refusing.hints, 4);  // one a block of 64 kB
+  EXPECT_TRUE(scratch.read("MAIN.DIR") == big);
+  EXPECT_EQ(entries(scratch.path()), Names{"MAIN.DIR"});
+}
+
 class WithoutSwap : public RealFileSystem {
  public:
   bool exchange(const HostPath&, const HostPath&) override {

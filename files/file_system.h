@@ -91,6 +91,10 @@ class FileSystem {
   virtual bool write_at(int file, std::string_view bytes, std::uint64_t offset) = 0;
   // Forces the file's data to the disk.
   virtual bool sync(int file) = 0;
+  // Starts writing the file's data written so far to the disk without waiting for it, so that a
+  // later sync has less to wait for. Only a hint: it makes nothing durable, and false changes
+  // nothing.
+  virtual bool start_sync(int file) = 0;
   // Gives the file the permission bits of `like` and, where allowed, its owner and group.
   virtual bool set_permissions(int file, const FileStatus& like) = 0;
   // The handle is closed even when false comes back (data the system could not store).

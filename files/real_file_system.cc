@@ -156,6 +156,15 @@ bool RealFileSystem::sync(int file) {
   return fsync(file) == 0;
 }
 
+bool RealFileSystem::start_sync(int file) {
+#ifdef __linux__
+  return sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
+#else
+  (void)file;
+  return true;
+#endif
+}
+
 bool RealFileSystem::set_permissions(int file, const FileStatus& like) {
   // The owner and group are kept whole or the call fails: a file that changed hands would lock
   // out the board's own user.

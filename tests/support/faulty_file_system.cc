@@ -90,6 +90,12 @@ bool FaultyFileSystem::write_at(int file, std::string_view bytes, std::uint64_t 
   return inner_.write_at(file, bytes, offset);
 }
 
+// Makes nothing durable: what was written stays unsynced.
+bool FaultyFileSystem::start_sync(int file) {
+  if (!pass("start_sync", "")) return false;
+  return inner_.start_sync(file);
+}
+
 bool FaultyFileSystem::sync(int file) {
   if (!pass("sync", "")) return false;
   if (!inner_.sync(file)) return false;

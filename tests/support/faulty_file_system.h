@@ -64,6 +64,7 @@ class FaultyFileSystem : public FileSystem {
   bool write(int file, std::string_view bytes) override;
   bool write_at(int file, std::string_view bytes, std::uint64_t offset) override;
   bool sync(int file) override;
+  bool start_sync(int file) override;
   bool set_permissions(int file, const FileStatus& like) override;
   bool close(int file) override;
   bool rename(const HostPath& from, const HostPath& to) override;

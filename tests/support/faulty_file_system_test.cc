@@ -68,6 +68,8 @@ TEST(FaultyFileSystem, KeepsTheFilesWrittenSinceTheirLastSync) {
   EXPECT_TRUE(faulty.write(synced, "whole"));
   EXPECT_TRUE(faulty.sync(synced));
   EXPECT_TRUE(faulty.write(appended, " and more"));
+  // A sync only started makes nothing durable.
+  EXPECT_TRUE(faulty.start_sync(appended));
   FileStatus st;
   ASSERT_TRUE(real.status_of(appended, st));
   faulty.close(synced);
