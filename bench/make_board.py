@@ -50,7 +50,8 @@ for f in range(1, folders + 1):
             w, h = random.choice(sizes)
             bits = random.choice([1, 3, 4, 7, 7, 7])
             os.write(fd, b"GIF87a" + struct.pack("<HHBBB", w, h, 0x80 | bits, 0, 0))
-            os.ftruncate(fd, 300 if n % 5000 == 17 else 600 + random.randrange(400000))
+            size = 300 if n % 5000 == 17 else 600 + random.randrange(400000)
+            os.pwrite(fd, b";", size - 1)  # a whole GIF ends with its trailer
         file_sizes[(f, n)] = os.fstat(fd).st_size
         os.close(fd)
         moment = start + random.random() * span

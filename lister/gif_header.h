@@ -4,11 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
-#include "files/host_path.h"
-
-enum class HeaderOutcome { cannot_open, not_gif, gif };
+enum class HeaderOutcome { not_gif, gif };
 
 struct GifHeaderInfo {
   char version[4] = {};  // the bytes at offsets 3 to 5 up to the first zero byte; always terminated
@@ -24,10 +21,3 @@ constexpr std::size_t kGifHeaderSize = 13;
 // and all 13 bytes: a file that ends inside its header is damaged and is `not_gif`. Nothing else
 // is tested; `info` is filled only for `gif`.
 HeaderOutcome decode_gif_header(const unsigned char* bytes, std::size_t count, GifHeaderInfo& info);
-
-// Reads at most the first 13 bytes of a file open for reading (a handle of the file system, or -1
-// when it could not be opened) and closes it, whatever the outcome. `cannot_open` when it could
-// not be opened or read.
-HeaderOutcome read_gif_header(int file, GifHeaderInfo& info);
-// The same for the file at a host path, opened here.
-HeaderOutcome read_gif_header(const dos::HostPath& path, GifHeaderInfo& info);

@@ -1,18 +1,14 @@
-// The GIF header reader on small files written in the test: signature, version, screen size and
+// The GIF header decoder on the first bytes of small files: signature, version, screen size and
 // the two counts from the packed byte, and the files that are not GIFs.
 #include "lister/gif_header.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "tests/support/scratch.h"
-
 namespace {
-
-using testing_support::ScratchDir;
 
 struct HeaderCase {
   const char* what;
@@ -77,13 +73,13 @@ const HeaderCase kCases[] = {
 };
 
 TEST(GifHeaderTest, DecodesTheFirstThirteenBytesOfAFile) {
-  ScratchDir scratch;
   for (const HeaderCase& c : kCases) {
     SCOPED_TRACE(c.what);
-    scratch.write("PIC.GIF", c.bytes);
     GifHeaderInfo info;
     info.colors = -1;
-    HeaderOutcome outcome = read_gif_header(dos::HostPath(scratch.at("PIC.GIF")), info);
+    const std::size_t count = std::min(c.bytes.size(), kGifHeaderSize);
+    HeaderOutcome outcome =
+        decode_gif_header(reinterpret_cast<const unsigned char*>(c.bytes.data()), count, info);
     ASSERT_EQ(outcome, c.outcome);
     if (outcome != HeaderOutcome::gif) {
       EXPECT_EQ(info.colors, -1) << "left untouched";
@@ -96,36 +92,6 @@ TEST(GifHeaderTest, DecodesTheFirstThirteenBytesOfAFile) {
     EXPECT_EQ(info.colors, c.colors);
     EXPECT_EQ(info.palette, c.palette);
   }
-}
-
-TEST(GifHeaderTest, MissingFileCannotBeOpened) {
-  ScratchDir scratch;
-  GifHeaderInfo info;
-  EXPECT_EQ(read_gif_header(dos::HostPath(scratch.at("GONE.GIF")), info),
-            HeaderOutcome::cannot_open);
-}
-
-int open_descriptors() {
-  int count = 0;
-  DIR* dir = opendir("/proc/self/fd");
-  if (!dir) return -1;
-  while (readdir(dir)) ++count;
-  closedir(dir);
-  return count;
-}
-
-TEST(GifHeaderTest, LeavesNoFileOpen) {
-  ScratchDir scratch;
-  scratch.write("A.GIF", "GIF89a" + bytes({1, 0, 1, 0, 0, 0, 0}));
-  scratch.write("B.TXT", "text");
-  int before = open_descriptors();
-  GifHeaderInfo info;
-  for (int i = 0; i < 50; ++i) {
-    read_gif_header(dos::HostPath(scratch.at("A.GIF")), info);
-    read_gif_header(dos::HostPath(scratch.at("B.TXT")), info);
-    read_gif_header(dos::HostPath(scratch.at("C.GIF")), info);
-  }
-  EXPECT_EQ(open_descriptors(), before);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "files/dos_names.h"
-#include "files/file_system.h"
+#include "files/dos_time.h"
+#include "files/name_search.h"
+#include "lister/gif_file.h"
 #include "lister/listing_layout.h"
 
 namespace {
@@ -34,10 +36,20 @@ constexpr std::string_view kColumnHeading =
 // How a whole number fills its field, as printf's "%<width>d", "%-<width>d" and "%0<width>d" do.
 enum class Fill { left_blanks, right_blanks, zeros };
 
-// A number as those formats print it: padded to `width`, never cut. Written by hand because the
-// lister prints one line per file and a format parser per line was most of its own time.
-void append_number(std::string& line, std::uint64_t magnitude, bool negative, std::size_t width,
-                   Fill fill) {
+char* put_text(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+char* put_blanks(char* at, std::size_t count) {
+  std::memset(at, ' ', count);
+  return at + count;
+}
+
+// A number as those formats print it, straight into the line: padded to `width`, never cut.
+// Written by hand because the lister prints one line per file and a format parser per line was
+// most of its own time.
+char* put_number(char* at, std::uint64_t magnitude, bool negative, std::size_t width, Fill fill) {
   char digits[24];
   char* end = digits + sizeof digits;
   char* first = end;
@@ -45,34 +57,45 @@ void append_number(std::string& line, std::uint64_t magnitude, bool negative, st
     *--first = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  std::size_t length = static_cast<std::size_t>(end - first) + (negative ? 1 : 0);
-  std::size_t padding = width > length ? width - length : 0;
-  if (fill == Fill::left_blanks) line.append(padding, ' ');
-  if (negative) line += '-';
-  if (fill == Fill::zeros) line.append(padding, '0');
-  line.append(first, end);
-  if (fill == Fill::right_blanks) line.append(padding, ' ');
+  const std::size_t length = static_cast<std::size_t>(end - first) + (negative ? 1 : 0);
+  const std::size_t padding = width > length ? width - length : 0;
+  if (fill == Fill::left_blanks) at = put_blanks(at, padding);
+  if (negative) *at++ = '-';
+  if (fill == Fill::zeros) {
+    std::memset(at, '0', padding);
+    at += padding;
+  }
+  at = put_text(at, std::string_view(first, static_cast<std::size_t>(end - first)));
+  if (fill == Fill::right_blanks) at = put_blanks(at, padding);
+  return at;
 }
 
-void append_signed(std::string& line, std::int64_t value, std::size_t width, Fill fill) {
+char* put_signed(char* at, std::int64_t value, std::size_t width, Fill fill) {
   std::uint64_t magnitude = static_cast<std::uint64_t>(value);
   if (value < 0) magnitude = 0 - magnitude;
-  append_number(line, magnitude, value < 0, width, fill);
+  return put_number(at, magnitude, value < 0, width, fill);
+}
+
+// Two digits of a number below 100 (every field of a DOS date and time), as "%02d" prints it.
+char* put_two(char* at, unsigned value) {
+  at[0] = static_cast<char>('0' + value / 10);
+  at[1] = static_cast<char>('0' + value % 10);
+  return at + 2;
 }
 
 // "%02d/%02d/%02d  %02d:%02d:%02d": month, day, year modulo 100, hours, minutes, seconds.
-void append_file_stamp(std::string& line, std::uint16_t date, std::uint16_t time) {
-  append_number(line, (date >> 5) & 0x0F, false, 2, Fill::zeros);
-  line += '/';
-  append_number(line, date & 0x1F, false, 2, Fill::zeros);
-  line += '/';
-  append_number(line, (1980 + (date >> 9)) % 100, false, 2, Fill::zeros);
-  line += "  ";
-  append_number(line, time >> 11, false, 2, Fill::zeros);
-  line += ':';
-  append_number(line, (time >> 5) & 0x3F, false, 2, Fill::zeros);
-  line += ':';
-  append_number(line, (time & 0x1F) * 2, false, 2, Fill::zeros);
+char* put_file_stamp(char* at, std::uint16_t date, std::uint16_t time) {
+  at = put_two(at, (date >> 5) & 0x0F);
+  *at++ = '/';
+  at = put_two(at, date & 0x1F);
+  *at++ = '/';
+  at = put_two(at, (1980 + (date >> 9)) % 100);
+  at = put_blanks(at, 2);
+  at = put_two(at, time >> 11);
+  *at++ = ':';
+  at = put_two(at, (time >> 5) & 0x3F);
+  *at++ = ':';
+  return put_two(at, (time & 0x1F) * 2);
 }
 
 bool is_control_byte(char c) {
@@ -81,55 +104,74 @@ bool is_control_byte(char c) {
 }
 
 // "%-14s"
-void append_name_column(std::string& line, std::string_view name) {
-  line.append(name);
+char* put_name_column(char* at, std::string_view name) {
+  at = put_text(at, name);
   using listing_layout::kNameWidth;
-  if (name.size() < kNameWidth) line.append(kNameWidth - name.size(), ' ');
+  if (name.size() < kNameWidth) at = put_blanks(at, kNameWidth - name.size());
+  return at;
 }
 
-// "%3s  %4d x %3d x %-3d  %8ld  %8ld   %s\n", width and height unsigned, the size in 64 bits.
-void append_gif_columns(std::string& line, const GifHeaderInfo& info, std::uint64_t size,
-                        std::uint16_t date, std::uint16_t time) {
-  std::string_view version(info.version, std::strlen(info.version));
+// "%3s  %4d x %3d x %-3d  %8ld  %8ld   %s", width and height unsigned, the size in 64 bits.
+char* put_gif_columns(char* at, const GifHeaderInfo& info, std::uint64_t size, std::uint16_t date,
+                      std::uint16_t time) {
+  const std::size_t version_length = std::strlen(info.version);
   using listing_layout::kVersionWidth;
-  if (version.size() < kVersionWidth) line.append(kVersionWidth - version.size(), ' ');
+  if (version_length < kVersionWidth) at = put_blanks(at, kVersionWidth - version_length);
   // The version bytes are an uploader's: a control byte would break the line or reach a terminal.
-  for (char c : version) line += is_control_byte(c) ? '?' : c;
-  line += "  ";
-  append_number(line, info.width, false, 4, Fill::left_blanks);
-  line += " x ";
-  append_number(line, info.height, false, 3, Fill::left_blanks);
-  line += " x ";
-  append_signed(line, info.colors, 3, Fill::right_blanks);
-  line += "  ";
-  append_signed(line, info.palette, 8, Fill::left_blanks);
-  line += "  ";
-  append_number(line, size, false, 8, Fill::left_blanks);
-  line += "   ";
-  append_file_stamp(line, date, time);
-  line.append(kLineEnd);
+  for (std::size_t i = 0; i < version_length; ++i)
+    *at++ = is_control_byte(info.version[i]) ? '?' : info.version[i];
+  at = put_blanks(at, 2);
+  at = put_number(at, info.width, false, 4, Fill::left_blanks);
+  at = put_text(at, " x ");
+  at = put_number(at, info.height, false, 3, Fill::left_blanks);
+  at = put_text(at, " x ");
+  at = put_signed(at, info.colors, 3, Fill::right_blanks);
+  at = put_blanks(at, 2);
+  at = put_signed(at, info.palette, 8, Fill::left_blanks);
+  at = put_blanks(at, 2);
+  at = put_number(at, size, false, 8, Fill::left_blanks);
+  at = put_blanks(at, 3);
+  return put_file_stamp(at, date, time);
 }
 
-bool list_file(const dos::FoundFile& found, int file, std::string_view path, TextOutput& out,
-               std::string& piece) {
-  GifHeaderInfo info;
-  HeaderOutcome outcome = read_gif_header(file, info);
-  piece.clear();
-  if (outcome == HeaderOutcome::cannot_open) {
-    piece.append(listing_layout::kCannotOpen.text).append(path).append("'").append(kLineEnd);
-    out.write(piece);
+// Room in a line beyond its name: every field at its widest, the mark and the line end.
+constexpr std::size_t kFieldsRoom = 160;
+
+// One line of a file, built in place in one buffer that is kept from line to line.
+class LineBuffer {
+ public:
+  char* start(std::size_t name_length) {
+    if (bytes_.size() < name_length + kFieldsRoom) bytes_.resize(name_length + kFieldsRoom);
+    return bytes_.data();
+  }
+  std::string_view line(const char* end) const {
+    return std::string_view(bytes_.data(), static_cast<std::size_t>(end - bytes_.data()));
+  }
+
+ private:
+  std::string bytes_;
+};
+
+// The line of one file that is there; false when it could not be opened (it is not counted).
+bool list_file(std::string_view name, const GifFile& file, std::string_view path, TextOutput& out,
+               LineBuffer& buffer) {
+  if (file.outcome == GifFile::Outcome::cannot_open) {
+    std::string line(listing_layout::kCannotOpen.text);
+    line.append(path).append("'").append(kLineEnd);
+    out.write(line);
     return false;
   }
-  append_name_column(piece, found.name);
-  out.write(piece);
-  if (outcome == HeaderOutcome::not_gif) {
-    piece.assign(listing_layout::kNotGif.text).append(kLineEnd);
-    out.write(piece);
+  char* at = put_name_column(buffer.start(name.size()), name);
+  if (file.outcome == GifFile::Outcome::not_gif) {
+    at = put_text(at, listing_layout::kNotGif.text);
+    at = put_text(at, kLineEnd);
   } else {
-    piece.clear();
-    append_gif_columns(piece, info, found.size, found.date, found.time);
-    out.write(piece);
+    const dos::DateTimeWords words = dos::to_dos_words(static_cast<std::time_t>(file.modified));
+    at = put_gif_columns(at, file.info, file.size, words.date, words.time);
+    if (file.cut_short) at = put_text(at, listing_layout::kCutShort.text);
+    at = put_text(at, kLineEnd);
   }
+  out.write(buffer.line(at));
   return true;
 }
 
@@ -160,27 +202,36 @@ void show_usage(TextOutput& out) {
 }
 
 std::int64_t list_template(std::string_view file_template, TextOutput& out) {
-  dos::DirectorySearch search;
-  if (!search.find_first(file_template)) {
+  dos::NameSearch search;
+  search.find(file_template);
+  std::string path(path_prefix(file_template));
+  const std::size_t prefix_length = path.size();
+  std::string host_name;
+  LineBuffer buffer;
+  bool any = false;
+  std::int64_t listed = 0;
+  for (std::size_t i = 0; i < search.size(); ++i) {
+    const dos::NameMatch match = search[i];
+    host_name.assign(match.host_name);
+    const GifFile file = read_gif_file(search.folder(), host_name, match.kind, file_template);
+    if (file.outcome == GifFile::Outcome::not_a_file) continue;
+    // The heading comes with the first match that is a file: a template whose matches all turned
+    // out to be something else matched nothing.
+    if (!any) {
+      std::string heading("  File Template: ");
+      heading.append(file_template).append(kLineEnd).append(kColumnHeading);
+      out.write(heading);
+      any = true;
+    }
+    path.resize(prefix_length);
+    path.append(match.name);
+    if (list_file(match.name, file, path, out, buffer)) ++listed;
+  }
+  if (!any) {
     std::string line(listing_layout::kNoMatch.text);
     line.append(file_template).append(kLineEnd);
     out.write(line);
-    return 0;
   }
-  std::string heading("  File Template: ");
-  heading.append(file_template).append(kLineEnd).append(kColumnHeading);
-  out.write(heading);
-
-  std::string path(path_prefix(file_template));
-  const std::size_t prefix_length = path.size();
-  std::string piece;
-  std::int64_t listed = 0;
-  do {
-    const dos::FoundFile& found = search.found();
-    path.resize(prefix_length);
-    path.append(found.name);
-    if (list_file(found, search.open_found(), path, out, piece)) ++listed;
-  } while (search.find_next());
   return listed;
 }
 
@@ -189,20 +240,19 @@ std::string_view path_prefix(std::string_view file_template) {
 }
 
 std::string format_file_stamp(std::uint16_t date, std::uint16_t time) {
-  std::string stamp;
-  append_file_stamp(stamp, date, time);
-  return stamp;
+  char stamp[32];
+  return std::string(stamp, put_file_stamp(stamp, date, time));
 }
 
 std::string name_column(std::string_view name) {
-  std::string column;
-  append_name_column(column, name);
+  std::string column(name.size() + listing_layout::kNameWidth, ' ');
+  column.resize(static_cast<std::size_t>(put_name_column(column.data(), name) - column.data()));
   return column;
 }
 
 std::string gif_columns(const GifHeaderInfo& info, std::uint64_t size, std::uint16_t date,
                         std::uint16_t time) {
-  std::string columns;
-  append_gif_columns(columns, info, size, date, time);
-  return columns;
+  char columns[kFieldsRoom];
+  char* end = put_text(put_gif_columns(columns, info, size, date, time), kLineEnd);
+  return std::string(columns, end);
 }

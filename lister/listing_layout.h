@@ -38,5 +38,8 @@ constexpr Marker kCannotOpen{"Couldn't open '", 13};
 constexpr Marker kNoMatch{"Error - no files match: ", 5};
 // The last line, after the number of files listed.
 constexpr Marker kFilesListed{" files listed.", 14};
+// After the time of a GIF that does not end with its trailer (padding aside): it was cut short.
+// pixtal's scan looks for it at the end of a line.
+constexpr Marker kCutShort{"  -cut short", 12};
 
 }  // namespace listing_layout

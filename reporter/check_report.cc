@@ -233,7 +233,7 @@ void CheckReport::write_damaged() {
   std::vector<std::string> damaged;
   for (const File& file : findings_.files())
     if (file.kind == ScannedFile::Kind::damaged)
-      damaged.push_back(findings_.place(file) + ": damaged");
+      damaged.push_back(findings_.place(file) + (file.cut_short ? ": cut short" : ": damaged"));
   report_.section("Damaged files (PIXTAL.BAD would list them):", damaged);
 }
 

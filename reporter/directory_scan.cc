@@ -94,14 +94,15 @@ bool names_a_file(std::string_view line) {
 
 // What the scan looks for of each marker of the listing, in the capitals it reads the listing in.
 struct MarkerKeys {
-  std::string not_gif, cannot_open, no_match, files_listed;
+  std::string not_gif, cannot_open, no_match, files_listed, cut_short;
 };
 
 const MarkerKeys& marker_keys() {
   static const MarkerKeys keys{dos::upper_case(listing_layout::kNotGif.key_text()),
                                dos::upper_case(listing_layout::kCannotOpen.key_text()),
                                dos::upper_case(listing_layout::kNoMatch.key_text()),
-                               dos::upper_case(listing_layout::kFilesListed.key_text())};
+                               dos::upper_case(listing_layout::kFilesListed.key_text()),
+                               dos::upper_case(listing_layout::kCutShort.key_text())};
   return keys;
 }
 
@@ -139,8 +140,9 @@ struct ListingReading {
 };
 
 void hand_on(const RunState& state, std::string_view entry, const std::string& name,
-             ScannedFile::Kind kind, const PictureRecord* record = nullptr) {
-  if (state.scanned_file) state.scanned_file({entry, name, kind, record});
+             ScannedFile::Kind kind, const PictureRecord* record = nullptr,
+             bool cut_short = false) {
+  if (state.scanned_file) state.scanned_file({entry, name, kind, record, cut_short});
 }
 
 void read_file_line(RunState& state, std::string_view entry, std::string_view line,
@@ -148,6 +150,12 @@ void read_file_line(RunState& state, std::string_view entry, std::string_view li
   if (contains(line, marker_keys().not_gif)) {
     reading.bad_names.push_back(name_field(line));
     hand_on(state, entry, reading.bad_names.back(), ScannedFile::Kind::damaged);
+    return;
+  }
+  // A GIF cut short is damaged, whatever its header says: it is no picture to tag.
+  if (names_a_file(line) && line.ends_with(marker_keys().cut_short)) {
+    reading.bad_names.push_back(name_field(line));
+    hand_on(state, entry, reading.bad_names.back(), ScannedFile::Kind::damaged, nullptr, true);
     return;
   }
   // A file that pixlst could not open is neither loaded nor listed.

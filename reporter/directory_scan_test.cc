@@ -127,11 +127,35 @@ TEST_F(DirectoryScanTest, ThreeGifsAndATextFile) {
 TEST_F(DirectoryScanTest, OnlyGifsOfMoreThan511BytesAreLoaded) {
   gif("GIFS/S511.GIF", 640, 480, 256, 511);
   gif("GIFS/S512.GIF", 640, 480, 256, 512);
-  gif("GIFS/TINY.GIF", 640, 480, 256, 13);
+  gif("GIFS/TINY.GIF", 640, 480, 256, 14);
   scan_gif_directory(state, "GIFS");
   EXPECT_EQ(names(), (std::vector<std::string>{"S512    "}));
   EXPECT_FALSE(scratch.exists("PIXTAL.$$4"));
   EXPECT_EQ(state.bad_count, 0);
+  EXPECT_TRUE(state.any_valid);
+}
+
+// A GIF that pixlst marks as cut short is damaged: in the new PIXTAL.BAD (its work name) among
+// the other damaged files, counted with them, not loaded, and handed on with its cause for the
+// check.
+TEST_F(DirectoryScanTest, AGifCutShortIsDamagedNotLoaded) {
+  gif("GIFS/WHOLE.GIF", 640, 480, 256, 5000);
+  gif("GIFS/CUT.GIF", 640, 480, 256, 5000);
+  std::string cut = scratch.read("GIFS/CUT.GIF");
+  cut.back() = '\x07';  // image data where the trailer should be
+  scratch.write("GIFS/CUT.GIF", cut);
+  gif("GIFS/HEADER.GIF", 800, 600, 16, 13);  // nothing after its header
+  scratch.write("GIFS/TEXT.GIF", "text");
+  std::vector<std::string> cut_short;
+  state.scanned_file = [&](const ScannedFile& file) {
+    if (file.cut_short) cut_short.emplace_back(file.name);
+    EXPECT_EQ(file.kind == ScannedFile::Kind::damaged, file.name != "WHOLE.GIF") << file.name;
+  };
+  scan_gif_directory(state, "GIFS");
+  EXPECT_EQ(names(), (std::vector<std::string>{"WHOLE   "}));
+  EXPECT_EQ(scratch.read("PIXTAL.$$4"), "CUT      GIF\r\nHEADER   GIF\r\nTEXT     GIF\r\n");
+  EXPECT_EQ(state.bad_count, 3);
+  EXPECT_EQ(cut_short, (std::vector<std::string>{"CUT.GIF", "HEADER.GIF"}));
   EXPECT_TRUE(state.any_valid);
 }
 

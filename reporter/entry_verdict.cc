@@ -15,7 +15,8 @@ using File = PictureFindings::File;
 std::string why_no_picture(std::span<File* const> files, const PictureFindings& findings) {
   for (const File* file : files)
     if (file->kind == ScannedFile::Kind::damaged)
-      return "its file is damaged (" + findings.place(*file) + ")";
+      return std::string(file->cut_short ? "its file was cut short (" : "its file is damaged (") +
+             findings.place(*file) + ")";
   const File& file = *files.front();
   return "its file has " + std::to_string(file.size) + " bytes, too few to be loaded (" +
          findings.place(file) + ")";

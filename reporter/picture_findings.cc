@@ -31,6 +31,7 @@ void PictureFindings::add(const ScannedFile& scanned) {
   file.name_length = static_cast<std::uint8_t>(std::min<std::size_t>(scanned.name.size(), 12));
   std::memcpy(file.name, scanned.name.data(), file.name_length);
   file.kind = scanned.kind;
+  file.cut_short = scanned.cut_short;
   file.folder = static_cast<std::uint32_t>(folders_.size() - 1);
   if (scanned.record) {
     file.size = static_cast<std::uint64_t>(basic_value(trim(scanned.record->filesize)).value_or(0));

@@ -21,7 +21,8 @@ class PictureFindings {
     char name[12];  // the name as listed (upper case), not ended by a NUL
     std::uint8_t name_length = 0;
     ScannedFile::Kind kind = ScannedFile::Kind::picture;
-    bool listed = false;  // a DIR entry names it
+    bool listed = false;     // a DIR entry names it
+    bool cut_short = false;  // damaged: a GIF cut short
     std::uint32_t folder = 0;
     std::uint64_t size = 0;
     std::uint16_t width = 0, height = 0, colours = 0;

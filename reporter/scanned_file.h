@@ -16,4 +16,5 @@ struct ScannedFile {
   std::string_view name;   // the file's name as the listing gives it
   Kind kind;
   const PictureRecord* record;  // the picture's record (picture, too_small), else null
+  bool cut_short = false;       // damaged: a GIF that does not end with its trailer
 };

@@ -300,6 +300,24 @@ void write_small_board(ScratchDir& board, const std::string& dir_bytes) {
   board.write("PICS/LATE.GIF", gif_bytes(320, 200, 0xF7, 2000));
 }
 
+// A GIF cut short is named so, in the damaged files and as the reason its entry gets no tag.
+TEST(Check, AGifCutShortIsSaidSo) {
+  ScratchDir board, temporary;
+  write_small_board(board, crlf_lines({"PIC.GIF          2000  05-26-90  A picture",
+                                       "CUT.GIF          2000  05-26-90  Half a picture"}));
+  std::string cut = gif_bytes(640, 480, 0xF7, 2000);
+  cut.back() = '\x2C';  // image data where the trailer should be
+  board.write("PICS/CUT.GIF", cut);
+  RunResult r = pixtal(board.path(), {"--check", "PIXTAL.CFG"}, temporary);
+  EXPECT_NE(r.output.find("  DIR1: CUT.GIF: its file was cut short (PICS\\CUT.GIF)\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("Damaged files (PIXTAL.BAD would list them):\n"
+                          "  PICS\\CUT.GIF: cut short\n"),
+            std::string::npos)
+      << r.output;
+}
+
 TEST(Check, ALineTooLongToBeHeldGetsTheRunsAnswer) {
   ScratchDir board, temporary;
   const std::string long_line(70000, 'x');

@@ -119,13 +119,14 @@ Identity identity(const std::string& path) {
   return {st.st_ino, st.st_mtim};
 }
 
-// Writes the picture: its GIF header, the rest of its size left sparse.
+// Writes the picture: its GIF header and trailer, the rest of its size left sparse.
 void write_picture(const ScratchDir& board, const BoardPicture& p) {
   const std::string path = board.at("PICS/" + p.name + ".GIF");
-  write_file(path,
-             gif_bytes(static_cast<std::uint16_t>(p.width), static_cast<std::uint16_t>(p.height),
-                       packed_for_colours(p.colours), 13));
-  fs::resize_file(path, p.size);
+  testing_support::write_sparse_gif(
+      path,
+      gif_bytes(static_cast<std::uint16_t>(p.width), static_cast<std::uint16_t>(p.height),
+                packed_for_colours(p.colours), 13),
+      p.size);
 }
 
 class CorpusBoard : public testing::Test {

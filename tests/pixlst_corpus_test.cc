@@ -1,5 +1,6 @@
 // pixlst over the GIF files of the shared corpus: every file's line against the header fields
-// that the corpus lists for it (gif/HEADERS.tsv).
+// that the corpus lists for it (gif/HEADERS.tsv), and the mark of every GIF that does not end with
+// its trailer (the corpus holds 184 whole GIFs; the others are cut or damaged).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,6 +49,14 @@ std::string unescape(const std::string& text) {
     }
   }
   return bytes;
+}
+
+// Whether the whole file, after its 13 header bytes, ends with the trailer 0x3B before any
+// padding of Ctrl-Z or NUL bytes.
+bool ends_with_trailer(const std::string& path) {
+  const std::string bytes = testing_support::read_file(path);
+  const std::size_t last = bytes.find_last_not_of(std::string("\x1A\0", 2));
+  return last != std::string::npos && last >= 13 && bytes[last] == '\x3B';
 }
 
 std::vector<CorpusGif> read_headers_table(const std::string& path) {
@@ -99,6 +108,7 @@ TEST(PixlstCorpusTest, EveryCorpusGifListedWithItsHeaderFields) {
   std::getline(output, line);
   std::getline(output, line);
   std::size_t seen = 0;
+  std::size_t whole = 0;
   while (std::getline(output, line) && line != "\r") {
     ASSERT_EQ(line.back(), '\r');
     line.pop_back();
@@ -129,8 +139,21 @@ TEST(PixlstCorpusTest, EveryCorpusGifListedWithItsHeaderFields) {
     EXPECT_EQ(colors, 1 << (gif.gct_size_field + 1));
     EXPECT_EQ(palette, 1L << (3 * gif.color_res));
     EXPECT_EQ(size, gif.bytes);
+    // A whole GIF's line ends with its time (HH:MM:SS), as it always did; one cut short is marked.
+    constexpr std::string_view kMark = "  -cut short";
+    if (ends_with_trailer(gif_dir + "/" + gif.file)) {
+      ++whole;
+      ASSERT_GT(line.size(), 8u);
+      EXPECT_EQ(line.substr(line.size() - 9, 1), " ") << line;
+      EXPECT_EQ(line[line.size() - 3], ':') << line;
+      EXPECT_EQ(line[line.size() - 6], ':') << line;
+    } else {
+      EXPECT_TRUE(line.ends_with(kMark)) << line;
+      EXPECT_EQ(line[line.size() - kMark.size() - 3], ':') << line;
+    }
   }
   EXPECT_EQ(seen, gifs.size());
+  EXPECT_EQ(whole, 184u);
   std::getline(output, line);
   EXPECT_EQ(line, std::to_string(gifs.size()) + " files listed.\r");
 }

@@ -19,7 +19,7 @@ using testing_support::executable;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
 
-// 13 header bytes and some picture bytes after them.
+// 13 header bytes and some picture bytes after them, the last of them the trailer: a whole GIF.
 std::string gif(const char* version, std::uint16_t width, std::uint16_t height, int packed,
                 std::size_t picture_bytes = 7) {
   std::string bytes = std::string("GIF") + version;
@@ -29,7 +29,7 @@ std::string gif(const char* version, std::uint16_t width, std::uint16_t height, 
   }
   bytes += static_cast<char>(packed);
   bytes += std::string(2, '\0');
-  bytes += std::string(picture_bytes, '\x2C');
+  if (picture_bytes > 0) bytes += std::string(picture_bytes - 1, '\x2C') + '\x3B';
   return bytes;
 }
 
@@ -240,6 +240,38 @@ TEST(PixlstTest, FifoIsNeverOpened) {
                     "",
                     "1 files listed.",
                 }));
+}
+
+// A GIF that does not end with its trailer, padding of Ctrl-Z or NUL aside, is marked after its
+// fields; a whole GIF's line is as it always was.
+TEST(PixlstTest, AGifCutShortIsMarked) {
+  ScratchDir scratch;
+  write_dated(scratch, "WHOLE.GIF", gif("89a", 640, 480, 0xB3, 100));
+  write_dated(scratch, "XMODEM.GIF", gif("89a", 640, 480, 0xB3, 1000) + std::string(11, '\x1A'));
+  write_dated(scratch, "NULS.GIF", gif("89a", 640, 480, 0xB3, 200) + std::string(43, '\0'));
+  write_dated(scratch, "HEADER.GIF", gif("89a", 640, 480, 0xB3, 0));
+  std::string cut = gif("87a", 800, 600, 0xF7, 5000);
+  cut.back() = '\x2C';
+  write_dated(scratch, "CUT.GIF", cut);
+  write_dated(scratch, "PADDED.GIF", cut + std::string(20, '\x1A'));
+  RunResult result = pixlst(scratch, {"*.GIF"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(
+      result.output,
+      heading("*.GIF") +
+          crlf_lines({
+              "CUT.GIF       87a   800 x 600 x 256  16777216      5013   01/02/26  03:04:06  -cut "
+              "short",
+              "HEADER.GIF    89a   640 x 480 x 16       4096        13   01/02/26  03:04:06  -cut "
+              "short",
+              "NULS.GIF      89a   640 x 480 x 16       4096       256   01/02/26  03:04:06",
+              "PADDED.GIF    87a   800 x 600 x 256  16777216      5033   01/02/26  03:04:06  -cut "
+              "short",
+              "WHOLE.GIF     89a   640 x 480 x 16       4096       113   01/02/26  03:04:06",
+              "XMODEM.GIF    89a   640 x 480 x 16       4096      1024   01/02/26  03:04:06",
+              "",
+              "6 files listed.",
+          }));
 }
 
 TEST(PixlstTest, LongTemplateAndFilesThatEndInsideTheHeader) {

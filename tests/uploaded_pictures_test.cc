@@ -1,6 +1,6 @@
 // pixtal on pictures as callers upload them: version bytes that hold line breaks and terminal
-// codes hide no picture of their folder, and names with PCBoard's @ codes reach the reports as
-// text.
+// codes hide no picture of their folder, names with PCBoard's @ codes reach the reports as text,
+// and an upload cut short is a damaged file, not a picture.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +49,32 @@ TEST(UploadedPictures, HostileVersionBytesHideNoPictureOfTheFolder) {
   // No byte of a version reaches the sysop's screen or log raw.
   EXPECT_EQ(r.output.find('\x1b'), std::string::npos);
   EXPECT_EQ(r.output.find('\a'), std::string::npos);
+}
+
+// A picture whose upload broke off keeps its whole header, but not its trailer: it is listed in
+// PIXTAL.BAD with the other damaged files, gets no tag (its entry keeps the one it has, as an
+// off-line picture's does) and no report line; the whole copy is tagged and reported as ever.
+TEST(UploadedPictures, AnUploadCutShortIsDamagedNotAPicture) {
+  ScratchDir board;
+  testing_support::write_picture(board, {"PICS/WHOLE.GIF", 640, 480, 256, 1000, 1995, 1, 1});
+  testing_support::write_picture(board, {"PICS/CUT.GIF", 640, 480, 256, 1000, 1995, 1, 1});
+  std::string cut = board.read("PICS/CUT.GIF");
+  cut.back() = '\x2C';  // image data where the trailer should be
+  board.write("PICS/CUT.GIF", cut + std::string(24, '\x1A'));
+  const std::string cut_entry =
+      dir_entry("CUT.GIF", 1024, "01-01-95", "Half a sunset [640x480x256]");
+  board.write("DIR1", crlf_lines({dir_entry("WHOLE.GIF", 1000, "01-01-95", "Sunset"), cut_entry}));
+  testing_support::write_configuration(board, 17, {"PICS"}, {"DIR1"});
+  RunResult r = testing_support::run_pixtal(board);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  EXPECT_EQ(board.read("PIXTAL.BAD"), "CUT      GIF\r\n");
+  EXPECT_EQ(board.read("PIXTAL"),
+            crlf_lines({"WHOLE    GIF        1,000  01/01/95  [640x480x256]"}));
+  EXPECT_EQ(
+      board.read("DIR1"),
+      crlf_lines({"WHOLE.GIF        1000  01-01-95  Sunset                          [640x480x256]",
+                  cut_entry}));
+  EXPECT_NE(r.output.find("corrupted GIF files"), std::string::npos) << r.output;
 }
 
 TEST(UploadedPictures, NamesWithPcboardCodesAreShownAsText) {

@@ -26,7 +26,7 @@ random.seed(1990)
 for n in range(1, 201):
     header = b"GIF89a" + struct.pack("<HH", random.choice([320, 640, 800, 1024]),
                                      random.choice([200, 400, 480, 600, 768])) + bytes([0xF7, 0, 0])
-    open(f"PICS/P{n:05d}.GIF", "wb").write(header + bytes(2000))
+    open(f"PICS/P{n:05d}.GIF", "wb").write(header + bytes(1999) + b";")  # whole: the trailer last
 words = "the a picture of sunset over sea mountain lake city night flower girl car ship".split()
 for size in map(int, sys.argv[1:]):
     lines = ["@X0FPictures of the board", "Name           Size      Date    Description", ""]

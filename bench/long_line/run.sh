@@ -19,7 +19,8 @@ cd "$WORK"
 # One picture, so that pixtal annotates; the DIR file lists it after the garbage, which has no
 # line end, so the entry is part of the one long line.
 printf 'GIF89a\x80\x02\xe0\x01\xf7\x00\x00' >PICS/SUNSET.GIF
-head -c 2000 /dev/zero >>PICS/SUNSET.GIF
+head -c 1999 /dev/zero >>PICS/SUNSET.GIF
+printf ';' >>PICS/SUNSET.GIF  # a whole GIF ends with its trailer
 printf 'PIXTALO.CFG\r\nPictures\r\n1\r\n32\r\nSub\r\nIBM\r\nANSI\r\nPICS\r\n' >PIXTAL.CFG
 printf 'DIR1\r\n' >PIXTALO.CFG
 

@@ -1,5 +1,8 @@
-/* Makes a folder of small GIF files for the pixlst benchmark: P0000001.GIF ... with 13 header
-   bytes and a little padding, sizes and packed bytes varied. Usage: make_gifs FOLDER COUNT */
+/* Makes a folder of GIF files for the pixlst benchmark: P0000001.GIF ... with 13 header bytes,
+   a little padding and the trailer 0x3B (whole GIFs), sizes and packed bytes varied; every
+   fourth file is 40 kB and more (sparse between its header and its trailer), so a lister that
+   reads the end of each GIF reads it apart from the header, as on a real board.
+   Usage: make_gifs FOLDER COUNT */
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -26,8 +29,15 @@ int main(int argc, char** argv) {
     bytes[10] = packed[n % 6];
     int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return 1;
-    size_t length = 13 + (size_t)(n % 32);
-    if (write(fd, bytes, length) != (ssize_t)length) return 1;
+    size_t length = 14 + (size_t)(n % 32);
+    bytes[length - 1] = 0x3B;
+    if (n % 4 == 0) {
+      if (write(fd, bytes, 13) != 13) return 1;
+      off_t big = 40000 + n % 1000;
+      if (pwrite(fd, bytes + length - 1, 1, big - 1) != 1) return 1;
+    } else if (write(fd, bytes, length) != (ssize_t)length) {
+      return 1;
+    }
     close(fd);
   }
   return 0;

@@ -13,9 +13,11 @@
 namespace testing_support {
 
 void write_picture(const ScratchDir& board, const Picture& picture) {
-  board.write(picture.path, gif_bytes(picture.width, picture.height,
-                                      packed_for_colours(picture.colours), 13, picture.version));
-  std::filesystem::resize_file(board.at(picture.path), picture.size);
+  board.make_dir(std::filesystem::path(picture.path).parent_path().string());
+  write_sparse_gif(board.at(picture.path),
+                   gif_bytes(picture.width, picture.height, packed_for_colours(picture.colours), 13,
+                             picture.version),
+                   picture.size);
   std::tm when{};
   when.tm_year = picture.year - 1900;
   when.tm_mon = picture.month - 1;

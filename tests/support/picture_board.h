@@ -20,8 +20,8 @@ struct Picture {
   std::string version = "89a";
 };
 
-// Writes the picture's 13 header bytes, makes the file `size` bytes long without writing them and
-// dates it.
+// Writes the picture's 13 header bytes, makes the file `size` bytes long without writing them, but
+// for its last byte, the trailer (a whole GIF), and dates it.
 void write_picture(const ScratchDir& board, const Picture& picture);
 
 // A board's files, written in this order: PIXTAL.CFG's lines (none: no PIXTAL.CFG, as for pix-off
