@@ -548,7 +548,7 @@ TEST(InterruptTest, HandlerWritesTheResetRemovesTheTemporaryFileAndEndsBySignal)
     install_interrupt_handlers();
     set_interrupt_output("first");
     set_interrupt_output("\x1b[0m\x1b[r");
-    set_interrupt_temporary_file(temporary.c_str());
+    add_interrupt_temporary_file(temporary);
     raise(SIGTERM);
     _exit(0);  // not reached: the signal ends the process
   }

@@ -81,7 +81,7 @@ void FileRewrite::discard_temporary() {
   temporary_fd_ = -1;
   if (!temporary_.empty()) {
     fs.remove(temporary_);
-    set_interrupt_temporary_file(nullptr);
+    remove_interrupt_temporary_file(temporary_.text());
   }
   temporary_ = HostPath();
 }
@@ -137,6 +137,9 @@ void FileRewrite::start_temporary() {
   FileSystem& fs = file_system();
   // A hidden name, so no directory search sees the temporary file.
   HostPath temporary = temporary_beside(target_);
+  // Known to the interrupt before it exists, so no instant leaves it behind.
+  add_interrupt_temporary_file(temporary.text());
+  temporary_ = temporary;
   int fd = fs.open(temporary, OpenMode::create_new);
   if (fd < 0 && errno == EEXIST) {
     // Left by a run that was killed: never written through (it may be a link), made anew.
@@ -145,8 +148,6 @@ void FileRewrite::start_temporary() {
   }
   if (fd < 0) system_fault("cannot rewrite", name_);
   temporary_fd_ = fd;
-  temporary_ = temporary;
-  set_interrupt_temporary_file(temporary_.c_str());
   changed_ = true;
   copy_old(0, matched_);
 }
@@ -195,7 +196,7 @@ void FileRewrite::finish_temporary(const FileStatus& like) {
 }
 
 void FileRewrite::forget_temporary() {
-  set_interrupt_temporary_file(nullptr);
+  remove_interrupt_temporary_file(temporary_.text());
   temporary_ = HostPath();
 }
 

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -20,8 +21,22 @@ char g_output[2][kOutputSize];
 std::size_t g_output_length[2];
 volatile sig_atomic_t g_output_slot = -1;
 
-char g_path[2][kPathSize];
-volatile sig_atomic_t g_path_slot = -1;
+// Paths removed by an interrupt, each ended by a NUL, and an empty one after the last.
+constexpr std::size_t kPathListSize = 8 * kPathSize;
+struct PathList {
+  char paths[2][kPathListSize];
+  volatile sig_atomic_t slot = -1;
+};
+PathList g_temporaries;
+PathList g_work_files;
+// The temporary files as the program keeps them (never read by a handler).
+std::vector<std::string>& temporaries() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+
+constexpr std::size_t kProgramSize = 64;
+char g_program[kProgramSize] = "";
 
 const void* volatile g_original_mode = nullptr;
 const void* volatile g_key_mode = nullptr;
@@ -46,11 +61,66 @@ void set_mode(const void* mode) {
   if (mode != nullptr) tcsetattr(STDIN_FILENO, TCSANOW, static_cast<const termios*>(mode));
 }
 
+void write_text(const char* text) {
+  std::size_t left = std::strlen(text);
+  while (left > 0) {
+    ssize_t done = write(STDOUT_FILENO, text, left);
+    if (done <= 0) return;
+    text += done;
+    left -= static_cast<std::size_t>(done);
+  }
+}
+
+const char* signal_name(int signal_number) {
+  switch (signal_number) {
+    case SIGINT:
+      return "Ctrl-C (SIGINT)";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+  }
+  return "a signal";
+}
+
+void remove_all(const PathList& list) {
+  int slot = list.slot;
+  if (slot < 0) return;
+  for (const char* path = list.paths[slot]; *path != '\0'; path += std::strlen(path) + 1)
+    unlink(path);
+}
+
+// Written into the buffer a handler is not reading, then switched to with one store.
+void publish(PathList& list, const std::vector<std::string>& host_paths) {
+  int slot = list.slot == 0 ? 1 : 0;
+  std::size_t used = 0;
+  for (const std::string& path : host_paths) {
+    if (path.empty() || used + path.size() + 2 > kPathListSize) continue;
+    std::memcpy(list.paths[slot] + used, path.c_str(), path.size() + 1);
+    used += path.size() + 1;
+  }
+  list.paths[slot][used] = '\0';
+  list.slot = slot;
+}
+
+// The line of the log: on a terminal below what the reset left, in a transcript after the last
+// whole line (the line in progress is not written).
+void write_end_line(int signal_number) {
+  if (g_program[0] == '\0') return;
+  write_text(g_output_slot >= 0 ? "\r\n" : "\n");
+  write_text(g_program);
+  write_text(": stopped by ");
+  write_text(signal_name(signal_number));
+  write_text("; every DIR file is whole (its old or its new content)");
+  write_text(g_output_slot >= 0 ? "\r\n" : "\n");
+}
+
 void on_interrupt(int signal_number) {
   write_output();
   set_mode(g_original_mode);
-  int slot = g_path_slot;
-  if (slot >= 0) unlink(g_path[slot]);
+  remove_all(g_temporaries);
+  remove_all(g_work_files);
+  write_end_line(signal_number);
   signal(signal_number, SIG_DFL);
   raise(signal_number);  // delivered with its default action once this handler returns
 }
@@ -131,16 +201,28 @@ void set_interrupt_terminal_mode(const void* original, const void* keys) {
   g_key_mode = keys;
 }
 
-void set_interrupt_temporary_file(const char* host_path) {
-  std::size_t length = host_path == nullptr ? 0 : std::strlen(host_path);
-  // A path too long for the buffer cannot be removed from the handler; it is left, as after a kill.
-  if (length == 0 || length >= kPathSize) {
-    g_path_slot = -1;
-    return;
-  }
-  int slot = g_path_slot == 0 ? 1 : 0;
-  std::memcpy(g_path[slot], host_path, length + 1);
-  g_path_slot = slot;
+void add_interrupt_temporary_file(const std::string& host_path) {
+  temporaries().push_back(host_path);
+  publish(g_temporaries, temporaries());
+}
+
+void remove_interrupt_temporary_file(const std::string& host_path) {
+  std::vector<std::string>& paths = temporaries();
+  auto it = std::find(paths.begin(), paths.end(), host_path);
+  if (it == paths.end()) return;
+  paths.erase(it);
+  publish(g_temporaries, paths);
+}
+
+void set_interrupt_work_files(const std::vector<std::string>& host_paths) {
+  publish(g_work_files, host_paths);
+}
+
+void set_interrupt_program(std::string_view program) {
+  // Set once, before any signal can want it.
+  std::size_t length = std::min(program.size(), kProgramSize - 1);
+  std::memcpy(g_program, program.data(), length);
+  g_program[length] = '\0';
 }
 
 InterruptsHeld::InterruptsHeld() {

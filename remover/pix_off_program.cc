@@ -10,9 +10,11 @@
 #include "console/keyboard.h"
 #include "files/run_lock.h"
 #include "process/fault.h"
+#include "process/interrupt.h"
 #include "remover/remover.h"
 
 int pix_off_program(std::string_view command_tail) {
+  set_interrupt_program("pix-off");
   std::unique_ptr<Console> console = Console::on_standard_output();
   int status = 0;
   bool fault_shown = false;

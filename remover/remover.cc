@@ -17,6 +17,7 @@
 #include "files/run_lock.h"
 #include "files/text_files.h"
 #include "process/fault.h"
+#include "process/interrupt.h"
 #include "remover/count_format.h"
 #include "remover/resolution_line.h"
 #include "text/blanks.h"
@@ -306,6 +307,9 @@ int remove_resolutions(Console& console, const KeySource& keys, std::string_view
     show_work_file_exists(console);
     return 1;
   }
+  // This run's own from here: an interrupt removes it, since every DIR file is whole at any
+  // instant a signal can end the run (its old or its new content).
+  set_interrupt_work_files({dos::own_file(kWorkFile).text()});
 
   console.print_line("Opening configuration file: " + config_name);
   console.new_line();

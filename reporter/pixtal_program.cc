@@ -11,6 +11,7 @@
 #include "files/run_lock.h"
 #include "process/fault.h"
 #include "process/find_program.h"
+#include "process/interrupt.h"
 #include "reporter/run_sequence.h"
 
 namespace {
@@ -28,6 +29,7 @@ void fix_clock_from_environment(RunState& state) {
 }  // namespace
 
 int pixtal_program(std::string_view command_tail) {
+  set_interrupt_program("pixtal");
   auto console = Console::on_standard_output();
   RunState state(*console);
   state.lister_program = find_program("pixlst");

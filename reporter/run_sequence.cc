@@ -12,6 +12,7 @@
 #include "files/file_rewrite.h"
 #include "files/file_system.h"
 #include "process/fault.h"
+#include "process/interrupt.h"
 #include "reporter/check_report.h"
 #include "reporter/checked_error.h"
 #include "reporter/configuration.h"
@@ -24,6 +25,8 @@
 #include "reporter/text_format.h"
 
 namespace {
+
+constexpr std::string_view kWorkFiles[] = {"PIXTAL.$$1", "PIXTAL.$$2", "PIXTAL.$$3"};
 
 void draw_start_up_screen(Console& console) {
   console.clear_screen();
@@ -165,12 +168,24 @@ void show_checked_error(RunState& state, const CheckedError& error) {
   console.bell();
 }
 
+// This run's own from here to its end: an interrupt removes them (the lock says no other run
+// has any).
+void hold_work_files(const RunState& state) {
+  std::vector<std::string> paths;
+  for (std::string_view name : kWorkFiles)
+    paths.push_back(dos::own_file(state.work_name(name)).text());
+  for (const RunList& list : kRunLists)
+    paths.push_back(dos::own_file(state.work_name(list.work_file)).text());
+  set_interrupt_work_files(paths);
+}
+
 // Closes every file, deletes the work files, restores the whole-screen window, light cyan on
 // black, cursor at row 24 column 1; the exit status `status`.
 int finish_run(RunState& state, int status) {
   state.table.close();
   // Work files in a folder this run does not hold may be another run's; a check's are its own.
   if (state.check || state.lock.holds_current_folder()) delete_work_files(state);
+  set_interrupt_work_files({});
   Console& console = state.console;
   console.set_window(1, Screen::kRows);
   console.set_colour(11);
@@ -188,7 +203,10 @@ int run_phases(RunState& state, std::string_view command_tail) {
   console.check_output();
   check_command_line(state.settings, command_tail);
   // A check changes nothing of the board and works in a folder of its own: it holds no lock.
-  if (!state.check) state.lock.lock_current_folder();
+  if (!state.check) {
+    state.lock.lock_current_folder();
+    hold_work_files(state);
+  }
   read_configuration(state);
   if (state.check) state.check->configuration_read(state);
   console.check_output();
@@ -237,8 +255,6 @@ int run_pixtal(RunState& state, std::string_view command_tail) {
 }
 
 void delete_work_files(const RunState& state) {
-  dos::delete_own_file(state.work_name("PIXTAL.$$1"));
-  dos::delete_own_file(state.work_name("PIXTAL.$$2"));
-  dos::delete_own_file(state.work_name("PIXTAL.$$3"));
+  for (std::string_view name : kWorkFiles) dos::delete_own_file(state.work_name(name));
   for (const RunList& list : kRunLists) dos::delete_own_file(state.work_name(list.work_file));
 }

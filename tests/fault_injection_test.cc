@@ -6,6 +6,7 @@
 // normal run leaves exactly the files of an uninterrupted run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "process/interrupt.h"
 #include "remover/pix_off_program.h"
 #include "reporter/pixtal_program.h"
 #include "tests/support/faulty_run.h"
@@ -134,6 +136,15 @@ int pixtal() {
 }
 int pix_off() {
   return pix_off_program("PIXTALO.CFG");
+}
+// As main() runs them: with the handlers of Ctrl-C, SIGTERM and SIGHUP.
+int pixtal_with_handlers() {
+  install_interrupt_handlers();
+  return pixtal();
+}
+int pix_off_with_handlers() {
+  install_interrupt_handlers();
+  return pix_off();
 }
 
 int count_of(const std::string& text, const std::string& part) {
@@ -352,6 +363,66 @@ TEST_F(PixOffEveryOperation, FailingAnyOperationIsOneFaultLineAndRecoverable) {
     if (HasFailure()) break;
   }
   report();
+}
+
+// The signal at operation n: the three that end a run, in turn.
+int signal_at(std::int64_t n) {
+  static const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+  return kSignals[n % 3];
+}
+
+const char* signal_shown(int signal_number) {
+  return signal_number == SIGINT    ? "Ctrl-C (SIGINT)"
+         : signal_number == SIGTERM ? "SIGTERM"
+                                    : "SIGHUP";
+}
+
+// Every file of the board whose name the runs use for their work, hidden temporaries included.
+std::vector<std::string> work_files_left(const std::string& folder) {
+  std::vector<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("PIXTAL.$$") || name == "tempfile.$$$" || name.ends_with(".pixtal-new"))
+      left.push_back(name);
+  }
+  return left;
+}
+
+// Ctrl-C, SIGTERM or SIGHUP at any operation of a run: the run ends by the signal (its exit
+// status), no work file is left, the log's last line says how it ended, every DIR file is its
+// old or its new content, and the next run completes the board.
+class InterruptedRun : public EveryOperation {
+ protected:
+  void interrupt_everywhere(const Board& board, int (*program)()) {
+    reference(board);
+    for (std::int64_t n = 1; n <= operations_; ++n) {
+      const int signal_number = signal_at(n);
+      SCOPED_TRACE(std::string(signal_shown(signal_number)) + " at operation " + std::to_string(n));
+      ScratchDir dir;
+      board.write(dir.path());
+      FaultyRun run =
+          run_faulty(program, dir.path(), board.input, {Injection::Kind::signal, n, signal_number});
+      EXPECT_EQ(run.status, 128 + signal_number) << run.output;
+      const std::string line = std::string(board.name) + ": stopped by " +
+                               signal_shown(signal_number) +
+                               "; every DIR file is whole (its old or its new content)\n";
+      EXPECT_TRUE(run.output.ends_with("\n" + line)) << run.output;
+      EXPECT_EQ(count_of("\n" + run.output, "\n" + std::string(board.name) + ": "), 1)
+          << run.output;
+      EXPECT_EQ(work_files_left(dir.path()), std::vector<std::string>());
+      expect_old_or_new(board, dir);
+      expect_next_run_completes(board, dir);
+      if (HasFailure()) break;
+    }
+  }
+};
+
+TEST_F(InterruptedRun, PixtalAtAnyOperationLeavesNoWorkFileAndOneLine) {
+  interrupt_everywhere(kPixtalBoard, pixtal_with_handlers);
+}
+
+TEST_F(InterruptedRun, PixOffAtAnyOperationLeavesNoWorkFileAndOneLine) {
+  interrupt_everywhere(kPixOffBoard, pix_off_with_handlers);
 }
 
 }  // namespace

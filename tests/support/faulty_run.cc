@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +73,10 @@ void lose_unsynced(const dos::FaultyFileSystem& files) {
       report(report_fd, faulty);
       _exit(kStoppedStatus);
     });
+  }
+  if (injection.kind == Injection::Kind::signal) {
+    const int signal_number = injection.error;
+    faulty.stop_at(injection.at, [signal_number] { raise(signal_number); });
   }
   if (watch) faulty.watch(watch);
   dos::use_file_system(&faulty);

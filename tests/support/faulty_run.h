@@ -14,12 +14,13 @@ namespace testing_support {
 
 // What happens at operation `at` (from 1) of the run. A stop is a power cut: nothing of that
 // operation or after it happens, and every file written since it was last synced loses what was
-// written after that sync.
+// written after that sync. A signal is raised just before the operation (a Ctrl-C, a kill -TERM
+// at that instant); the program's own handlers, where it installed them, take it.
 struct Injection {
-  enum class Kind { none, fail, stop };
+  enum class Kind { none, fail, stop, signal };
   Kind kind = Kind::none;
   std::int64_t at = 0;
-  int error = 0;  // for a failure: the errno the operation gives
+  int error = 0;  // for a failure: the errno the operation gives; for a signal: its number
 };
 
 // The exit status of a run stopped at its operation.
