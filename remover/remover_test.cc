@@ -27,8 +27,8 @@ using testing_support::ScratchDir;
 // Gives the bytes of `keys` one by one, then the end of input; remembers the screen rows 12 seen
 // at each wait for a key.
 struct ScriptedKeys {
-  ScriptedKeys(const Console& console, std::string keys)
-      : console(console), keys(std::move(keys)) {}
+  ScriptedKeys(const Console& shown, std::string key_bytes)
+      : console(shown), keys(std::move(key_bytes)) {}
   KeySource source() {
     return [this]() -> int {
       rows_12_seen.push_back(console.screen().row_text(12));

@@ -296,6 +296,8 @@ std::optional<PictureRecord> record_from_listing_line(std::string_view line) {
   return record;
 }
 
+namespace {
+
 // The status of a folder in which pixlst found nothing: it holds no GIFs, or it is not there to
 // hold any (then the run keeps the reports and lists of the last good run).
 std::string_view empty_folder_status(RunState& state, const std::string& entry) {
@@ -311,6 +313,8 @@ std::string_view empty_folder_status(RunState& state, const std::string& entry) 
   }
   return "No GIFs!";
 }
+
+}  // namespace
 
 void scan_gif_directory(RunState& state, const std::string& entry,
                         std::span<const std::string> next_entries) {

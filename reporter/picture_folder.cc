@@ -53,8 +53,8 @@ FolderState picture_folder_state(std::string_view entry) {
   }
   // A folder that may be listed but not searched shows names whose files cannot be reached.
   std::optional<std::string> first_name;
-  bool reachable = files.read_folder(folder, [&first_name](const dos::FolderEntry& entry) {
-    if (!first_name) first_name = std::string(entry.name);
+  bool reachable = files.read_folder(folder, [&first_name](const dos::FolderEntry& found) {
+    if (!first_name) first_name = std::string(found.name);
   });
   dos::FileStatus first;
   if (reachable && first_name) reachable = files.status_in(folder, *first_name, false, first);

@@ -121,7 +121,7 @@ std::string right_column(std::string_view text, std::size_t width) {
 }
 
 struct PictureTable::Engine {
-  explicit Engine(const std::string& store_name) : store_name(store_name) {}
+  explicit Engine(const std::string& name) : store_name(name) {}
 
   const std::string& store_name;
   sqlite3* db = nullptr;

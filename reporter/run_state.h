@@ -41,10 +41,10 @@ struct RunSettings {
 class CheckReport;
 
 struct RunState {
-  // `work_folder`: where the run keeps its work files and writes PIXTAL.BAD and PIXTAL.DUP; empty
-  // for the current folder (a check gives its private folder).
-  explicit RunState(Console& console, std::string work_folder = {})
-      : console(console), work_folder(std::move(work_folder)), table(work_name("PIXTAL.$$2")) {
+  // `folder`: where the run keeps its work files and writes PIXTAL.BAD and PIXTAL.DUP; empty for
+  // the current folder (a check gives its private folder).
+  explicit RunState(Console& shown_on, std::string folder = {})
+      : console(shown_on), work_folder(std::move(folder)), table(work_name("PIXTAL.$$2")) {
     table.tally(
         [this](const PictureRecord& record, int weight) { count_record(stats, record, weight); });
   }
