@@ -3,9 +3,13 @@
 
 std::string shown_as_text(std::string_view text, std::string_view colour_code) {
   std::string shown;
-  for (char c : text) {
-    shown += c;
-    if (c == '@') shown += colour_code;
-  }
+  append_shown_as_text(shown, text, colour_code);
   return shown;
+}
+
+void append_shown_as_text(std::string& out, std::string_view text, std::string_view colour_code) {
+  for (char c : text) {
+    out += c;
+    if (c == '@') out += colour_code;
+  }
 }

@@ -10,3 +10,5 @@
 // that takes no column and restates the line's own colour: the "@" is then followed by no "X"
 // and no macro name, so it is shown as it stands. A text without "@" is returned unchanged.
 std::string shown_as_text(std::string_view text, std::string_view colour_code);
+// The same, appended to `out`.
+void append_shown_as_text(std::string& out, std::string_view text, std::string_view colour_code);

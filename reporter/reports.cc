@@ -32,6 +32,8 @@ void write_listing(RunState& state, ReportPair& reports, int s) {
   std::int64_t k = 0;
   const auto direction =
       s > 0 ? PictureTable::Direction::forward : PictureTable::Direction::backward;
+  // Each file's line made in one string that keeps its room from line to line, and written whole.
+  std::string plain, coloured, rest;
   state.table.walk(index, direction, [&](const PictureRecord& record) {
     show_count(console, ++k);
     const int colour = k % 2 == 1 ? kBrightWhite : kLightRed;
@@ -39,14 +41,22 @@ void write_listing(RunState& state, ReportPair& reports, int s) {
 
     std::string name = remove_blanks(record.filename);
     if (name.size() < 9) name.resize(9, ' ');
+    rest.assign("GIF  ");
+    rest += format_number(count_format, column_value(record.filesize));
+    rest += "  ";
+    rest += to_display_date(record.filedate);
+    rest += "  ";
+    rest += resolution_tag(record.horizontal, record.vertical, record.colors);
+    rest += "\r\n";
     // Callers see these files: an "@" of an uploader's name is shown, never taken as a code. The
     // plain file carries PCBoard's form, which PCBoard drops for callers without colour.
-    reports.report_coloured_text(shown_as_text(name, pcb_codes[colour]) + "GIF  ",
-                                 shown_as_text(name, reports.current_colour) + "GIF  ");
-    reports.report_number(column_value(record.filesize));
-    reports.report_text("  " + to_display_date(record.filedate) + "  ");
-    reports.report_text(resolution_tag(record.horizontal, record.vertical, record.colors));
-    reports.report_blank_line();
+    plain.clear();
+    append_shown_as_text(plain, name, pcb_codes[colour]);
+    plain += rest;
+    coloured.clear();
+    append_shown_as_text(coloured, name, reports.current_colour);
+    coloured += rest;
+    reports.report_coloured_text(plain, coloured);
   });
   show_done(console, "DONE    ");
 }
