@@ -219,6 +219,11 @@ void FileRewrite::carry_over(int from, std::uint64_t offset) {
   if (source.size <= offset) return;
   int to = fs.open(target_, OpenMode::append);
   if (to < 0) system_fault("cannot write", name_);
+  FileStatus place;
+  if (!fs.status_of(to, place) || place.kind != FileKind::regular) {
+    fs.close(to);
+    fault("cannot write " + name_ + ": not an ordinary file");
+  }
   std::string block(kBlock, '\0');
   bool done = true;
   for (std::uint64_t at = offset; done && at < source.size;) {

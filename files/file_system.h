@@ -60,7 +60,7 @@ enum class OpenMode {
   // reads.
   read,
   create,        // write only, created or emptied
-  append,        // write only at the end, created when missing
+  append,        // write only at the end, created when missing; never waits, as read
   update,        // read and write, created when missing
   update_empty,  // read and write, created or emptied
   create_new,    // write only; fails (EEXIST) when the name exists, even as a link

@@ -25,7 +25,7 @@ int open_flags(OpenMode mode) {
     case OpenMode::create:
       return O_WRONLY | O_CREAT | O_TRUNC;
     case OpenMode::append:
-      return O_WRONLY | O_CREAT | O_APPEND;
+      return O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK;
     case OpenMode::update:
       return O_RDWR | O_CREAT;
     case OpenMode::update_empty:

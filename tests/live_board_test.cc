@@ -668,3 +668,178 @@ TEST(LiveBoard, AReadOnlyDirFileIsRefusedBeforeAnythingChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The instants of a DIR file's commit
+
+// Every operation of a run, as "<primitive> <path>": the run is in a child, which writes them
+// to a file outside the board.
+std::vector<std::string> operations_of(const Program& program, const ScratchDir& board) {
+  ScratchDir log;
+  const int fd =
+      ::open(log.at("operations").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  EXPECT_GE(fd, 0);
+  FaultyRun run = run_faulty(program.run, board.path(), program.input, {},
+                             [fd](std::int64_t, const std::string& operation) {
+                               const std::string line = operation + "\n";
+                               if (::write(fd, line.data(), line.size()) < 0) _exit(125);
+                             });
+  ::close(fd);
+  EXPECT_EQ(run.status, 0) << run.output;
+  return testing_support::text_lines(log.read("operations"));
+}
+
+// The operations of DIR1's commit: from the opening of its temporary file to the sync of its
+// folder after the swap (numbers from 1).
+std::pair<std::int64_t, std::int64_t> commit_of_dir1(const std::vector<std::string>& operations) {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    const std::string& operation = operations[i];
+    if (first == 0 && operation.starts_with("open ") && operation.ends_with(".DIR1.pixtal-new"))
+      first = static_cast<std::int64_t>(i) + 1;
+    if (first != 0 && last == 0 && operation.starts_with("sync_folder "))
+      last = static_cast<std::int64_t>(i) + 1;
+  }
+  return {first, last};
+}
+
+// Saves `content` over `path` as an editor does: a new file renamed over the name.
+void save_over(const std::string& path, const std::string& content) {
+  const std::string saved = path + ".saved";
+  testing_support::write_file(saved, content);
+  if (::rename(saved.c_str(), path.c_str()) != 0) ADD_FAILURE() << "cannot save over " << path;
+}
+
+const std::string kSecondUpload =
+    dir_entry("SECOND.ZIP", 1234, "05-03-93", "Uploaded a moment later");
+
+// Two uploads at any two operations of DIR1's commit (the same one twice included): both are in
+// DIR1 after the run, in their order, tagged as a run over them tags them, and the run ends
+// normally; nothing is lost at any instant.
+void two_uploads_at_any_two_operations_of_the_commit(const Program& program) {
+  {
+    ScratchDir reference;
+    write_small_board(reference);
+    const auto [first, last] = commit_of_dir1(operations_of(program, reference));
+    ASSERT_GT(first, 0);
+    ASSERT_GT(last, first);
+    const std::string new_dir1 = reference.read("DIR1");
+    int pairs = 0;
+    for (std::int64_t one = first; one <= last; ++one) {
+      for (std::int64_t two = one; two <= last; ++two) {
+        SCOPED_TRACE("uploads at operations " + std::to_string(one) + " and " +
+                     std::to_string(two));
+        ScratchDir board;
+        write_small_board(board);
+        const std::string dir1 = board.at("DIR1");
+        FaultyRun run = run_faulty(program.run, board.path(), program.input, {},
+                                   [&](std::int64_t at, const std::string&) {
+                                     if (at == one) upload(dir1, kUpload);
+                                     if (at == two) upload(dir1, kSecondUpload);
+                                   });
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(board.read("DIR1"), new_dir1 + kUpload + "\r\n" + kSecondUpload + "\r\n");
+        EXPECT_EQ(board.read("PCB/DIR2"), reference.read("PCB/DIR2"));
+        EXPECT_FALSE(board.exists("tempfile.$$$"));
+        EXPECT_EQ(rewrite_temporaries(board.path()), std::vector<std::string>());
+        ++pairs;
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+    std::printf("%s: %d pairs of uploads in DIR1's commit (operations %lld to %lld)\n",
+                program.name, pairs, static_cast<long long>(first), static_cast<long long>(last));
+  }
+}
+
+TEST(LiveBoard, PixtalKeepsTwoUploadsAtAnyTwoOperationsOfTheCommit) {
+  two_uploads_at_any_two_operations_of_the_commit(kPrograms[0]);
+}
+
+TEST(LiveBoard, PixOffKeepsTwoUploadsAtAnyTwoOperationsOfTheCommit) {
+  two_uploads_at_any_two_operations_of_the_commit(kPrograms[1]);
+}
+
+// An editor's save over DIR1 (a new file renamed over its name) at any operation of the run: the
+// run ends normally and DIR1 is the save, or what the run makes of the save; never the run's
+// new content of the file the save replaced.
+TEST(LiveBoard, AnEditorsSaveAtAnyOperationIsKept) {
+  const std::string edited =
+      crlf_lines({"Pictures, edited", dir_entry("LAKE.GIF", 1500, "05-01-93", "A lake, edited")});
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    ScratchDir reference;
+    write_small_board(reference);
+    FaultyRun whole = run_faulty(program.run, reference.path(), program.input, {});
+    ASSERT_EQ(whole.status, 0) << whole.output;
+    ScratchDir edited_board;
+    write_small_board(edited_board);
+    edited_board.write("DIR1", edited);
+    ASSERT_EQ(run_faulty(program.run, edited_board.path(), program.input, {}).status, 0);
+    const std::string edited_done = edited_board.read("DIR1");
+    for (std::int64_t n = 1; n <= whole.operations; ++n) {
+      SCOPED_TRACE("saved at operation " + std::to_string(n));
+      ScratchDir board;
+      write_small_board(board);
+      const std::string dir1 = board.at("DIR1");
+      FaultyRun run = run_faulty(program.run, board.path(), program.input, {},
+                                 [&](std::int64_t at, const std::string&) {
+                                   if (at == n) save_over(dir1, edited);
+                                 });
+      ASSERT_EQ(run.status, 0) << run.output;
+      const std::string now = board.read("DIR1");
+      EXPECT_TRUE(now == edited || now == edited_done) << now;
+      EXPECT_FALSE(board.exists("tempfile.$$$"));
+      EXPECT_EQ(rewrite_temporaries(board.path()), std::vector<std::string>());
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// DIR1 moved aside and a FIFO put in its place at any operation of the run: the run ends (no open
+// waits on the FIFO), with exit status 0 when DIR1 was done before, else a line naming DIR1 and
+// an exit status other than 0; the moved file keeps its bytes and the FIFO stays a FIFO.
+TEST(LiveBoard, AFifoSwappedInForADirFileAtAnyOperationStopsNothingForEver) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    ScratchDir reference;
+    write_small_board(reference);
+    const std::string old_dir1 = reference.read("DIR1");
+    FaultyRun whole = run_faulty(program.run, reference.path(), program.input, {});
+    ASSERT_EQ(whole.status, 0) << whole.output;
+    const std::string new_dir1 = reference.read("DIR1");
+    std::map<int, int> statuses;
+    for (std::int64_t n = 1; n <= whole.operations; ++n) {
+      SCOPED_TRACE("swapped at operation " + std::to_string(n));
+      ScratchDir board;
+      write_small_board(board);
+      const std::string dir1 = board.at("DIR1");
+      const std::string aside = board.at("DIR1.OLD");
+      bool swapped = false;
+      FaultyRun run = run_faulty(
+          program.run, board.path(), program.input, {}, [&](std::int64_t at, const std::string&) {
+            if (at != n) return;
+            swapped = ::rename(dir1.c_str(), aside.c_str()) == 0 && mkfifo(dir1.c_str(), 0644) == 0;
+          });
+      ASSERT_TRUE(run.status >= 0) << "the run did not end";
+      ++statuses[run.status];
+      struct stat st;
+      ASSERT_EQ(lstat(dir1.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "DIR1 is no longer the FIFO";
+      const std::string moved = board.read("DIR1.OLD");
+      EXPECT_TRUE(moved == old_dir1 || moved == new_dir1) << moved;
+      if (run.status != 0) {
+        EXPECT_NE(without_line_ends(run.output).find("DIR1"), std::string::npos) << run.output;
+      } else {
+        EXPECT_EQ(moved, new_dir1) << "DIR1 not done, and not said";
+      }
+      EXPECT_EQ(rewrite_temporaries(board.path()), std::vector<std::string>());
+      if (HasFailure()) return;
+    }
+    for (const auto& [status, count] : statuses)
+      std::printf("%s: %d swaps end with exit status %d\n", program.name, count, status);
+  }
+}
+
+}  // namespace
