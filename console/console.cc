@@ -114,6 +114,10 @@ void Console::new_line() {
   changed();
 }
 
+void Console::log_heading(std::string_view line) {
+  if (output_ && !on_terminal_) output_->heading(line);
+}
+
 void Console::print_line(std::string_view bytes) {
   print(bytes);
   new_line();

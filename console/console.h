@@ -53,6 +53,8 @@ class Console : private ScreenObserver {
   // Text then the line end; a transcript writes it as one line however long (a fault line).
   void print_whole_line(std::string_view bytes);
   void bell();
+  // The first line of a transcript (a log): on a drawn screen and in the model it is not shown.
+  void log_heading(std::string_view line);
 
   int row() const { return screen_.cursor_row(); }
   int column() const { return screen_.cursor_column(); }

@@ -2,6 +2,8 @@
 // transcript, which the console calls after (or just before) each change of the model.
 #pragma once
 
+#include <string_view>
+
 #include "console/screen.h"
 
 // What a console output sees. Each call comes after the model has applied the operation, except
@@ -27,6 +29,8 @@ class ConsoleOutput {
   virtual void take_over(const Screen& screen) = 0;
   // Between these, the rows left by wraps make one line of a transcript.
   virtual void join_rows(bool) {}
+  // A transcript opens with this line; a drawn screen shows nothing of it.
+  virtual void heading(std::string_view) {}
   // The errno of the first write that failed (nothing is written after it), or 0.
   virtual int error() const = 0;
 };

@@ -106,6 +106,12 @@ class TranscriptOutput : public ConsoleOutput {
 
   void join_rows(bool on) override { joining_ = on; }
 
+  void heading(std::string_view line) override {
+    write_text(line);
+    pending_ += '\n';
+    send();
+  }
+
   int error() const override { return error_; }
 
  private:

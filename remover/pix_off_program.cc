@@ -1,6 +1,7 @@
 // pix-off's program: what main() does, callable in-process.
 #include "remover/pix_off_program.h"
 
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <new>
@@ -11,11 +12,13 @@
 #include "files/run_lock.h"
 #include "process/fault.h"
 #include "process/interrupt.h"
+#include "process/run_heading.h"
 #include "remover/remover.h"
 
 int pix_off_program(std::string_view command_tail) {
   set_interrupt_program("pix-off");
   std::unique_ptr<Console> console = Console::on_standard_output();
+  console->log_heading(run_heading("pix-off", std::time(nullptr)));
   int status = 0;
   bool fault_shown = false;
   {

@@ -12,6 +12,7 @@
 #include "process/fault.h"
 #include "process/find_program.h"
 #include "process/interrupt.h"
+#include "process/run_heading.h"
 #include "reporter/run_sequence.h"
 
 namespace {
@@ -31,6 +32,7 @@ void fix_clock_from_environment(RunState& state) {
 int pixtal_program(std::string_view command_tail) {
   set_interrupt_program("pixtal");
   auto console = Console::on_standard_output();
+  console->log_heading(run_heading("pixtal", std::time(nullptr)));
   RunState state(*console);
   state.lister_program = find_program("pixlst");
   if (state.lister_program.empty()) state.lister_program = "pixlst";

@@ -210,7 +210,7 @@ TEST(PixOffInput, ClosedInputAnswersNAndTouchesNothing) {
       run_with(executable("pix-off"), {"PIXTALO.CFG"}, board.path(), Stream::closed, Stream::pipe);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.output,
+  EXPECT_EQ(testing_support::without_run_heading(run.output),
             "Have you backed up your DIR files as explained in the documentation? (Y/N)\n"
             "Please back up your PCBoard DIR files then re-run this program ...\n");
   EXPECT_EQ(board.read("DIR1"), kDirFile);
@@ -309,7 +309,10 @@ TEST(BrokenScreen, LogOnADiskThatFillsStopsAfterTheDirFilesAreWhole) {
   if (::umount2(disk.c_str(), MNT_DETACH) != 0) ADD_FAILURE() << "cannot unmount " << disk;
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(run.errors, "pixtal: Cannot write standard output: No space left on device\n");
-  EXPECT_EQ(log, reference.output.substr(0, log.size())) << "the log up to the full disk";
+  // Each run's log opens with its own heading (program, version, time): the rest is compared.
+  const std::string rest = testing_support::without_run_heading(log);
+  const std::string reference_rest = testing_support::without_run_heading(reference.output);
+  EXPECT_EQ(rest, reference_rest.substr(0, rest.size())) << "the log up to the full disk";
   EXPECT_LT(log.size(), reference.output.size());
   for (const std::string& name : names)
     EXPECT_TRUE(board.read(name) == whole_run.read(name)) << name << " annotated whole";

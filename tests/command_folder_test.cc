@@ -19,6 +19,7 @@ using testing_support::executable;
 using testing_support::folder_snapshot;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
+using testing_support::without_run_heading;
 
 const std::vector<std::string> kEnvironment = {"SOURCE_DATE_EPOCH=644220000", "TZ=UTC", "LC_ALL=C"};
 
@@ -68,7 +69,7 @@ TEST(CommandFolder, ARunFromElsewhereGivesTheBoardWhatARunInsideGives) {
       RunResult r = run_in(c.from_parent ? top.path() : top.at("elsewhere"), program, {argument});
       EXPECT_EQ(r.status, 0) << what << ": " << r.errors;
       EXPECT_EQ(r.errors, "") << what;
-      EXPECT_EQ(r.output, expected.output) << what;
+      EXPECT_EQ(without_run_heading(r.output), without_run_heading(expected.output)) << what;
       EXPECT_TRUE(contents(board) == contents(inside.path())) << what;
       // Nothing was made where it was started.
       EXPECT_TRUE(std::filesystem::is_empty(top.at("elsewhere"))) << what;
@@ -116,12 +117,12 @@ TEST(CommandFolder, ANameOfTheAcceptedFormWhoseFolderCannotBeEnteredIsLookedUpWh
   };
   for (const auto& [argument, shown] : cases) {
     const auto before = folder_snapshot(top.path());
-    std::string expected = missing.output;
+    std::string expected = without_run_heading(missing.output);
     expected.replace(expected.find("NOPE.CFG"), 8, shown);
     RunResult r = run_in(top.path(), "pixtal", {argument});
     EXPECT_EQ(r.status, 1) << argument;
     EXPECT_EQ(r.errors, "") << argument;
-    EXPECT_EQ(r.output, expected) << argument;
+    EXPECT_EQ(without_run_heading(r.output), expected) << argument;
     EXPECT_TRUE(folder_snapshot(top.path()) == before) << argument;
   }
 }

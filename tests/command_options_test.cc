@@ -199,6 +199,7 @@ TEST(CommandOptions, HelpIsTheProgramsOwnUsageText) {
   // pix-off's: the synopsis, then the usage lines it shows without a command tail.
   bare = run_in(empty, "pix-off", {});
   EXPECT_EQ(bare.status, 1);
+  bare.output = testing_support::without_run_heading(bare.output);
   const std::string help = help_text("pix-off");
   ASSERT_GE(help.size(), bare.output.size());
   EXPECT_EQ(help.substr(help.size() - bare.output.size()), bare.output);
@@ -231,9 +232,9 @@ TEST(CommandOptions, DoubleDashEndsTheOptionsAndOtherWordsKeepTheirOldMeaning) {
   ASSERT_EQ(expected.status, 0) << expected.errors;
   RunResult r = run_in(dashed, "pixtal", {"--", "--help"});
   EXPECT_EQ(r.status, 0) << r.errors;
-  std::string transcript = expected.output;
+  std::string transcript = testing_support::without_run_heading(expected.output);
   transcript.replace(transcript.find("PIXTAL.CFG:"), 11, "--HELP:    ");
-  EXPECT_EQ(r.output, transcript);
+  EXPECT_EQ(testing_support::without_run_heading(r.output), transcript);
   for (const char* dir : {"pcb/dir/DIR1", "pcb/dir/DIR2", "pcb/dir/DIR3", "pcb/dir/DIR4"})
     EXPECT_EQ(dashed.read(dir), plain.read(dir)) << dir;
 

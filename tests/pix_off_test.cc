@@ -98,7 +98,7 @@ TEST(PixOff, TranscriptOfARun) {
            "    Lines Removed:" + std::string(51, ' ') + removed + "\n" +
            "    Total Lines:" + std::string(53, ' ') + total + "\n";
   };
-  EXPECT_EQ(result.output,
+  EXPECT_EQ(testing_support::without_run_heading(result.output),
             "Have you backed up your DIR files as explained in the documentation? (Y/N)\n"
             "Is PIXTALO.CFG the name of the SECOND configuration file? (Y/N)\n"
             "Opening configuration file: PIXTALO.CFG\n"
@@ -142,7 +142,7 @@ TEST(PixOff, UsageEndsWithStatusOne) {
   write_board(scratch.path(), two_dir_files());
   RunResult result = testing_support::run(executable("pix-off"), {}, scratch.path(), "yy");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.output,
+  EXPECT_EQ(testing_support::without_run_heading(result.output),
             "This program uses the 'second' configuration file of PIXTAL.  The second\n"
             "configuration file is the one that contains only the path/filenames of the\n"
             "PCBoard DIR files.  Please pass PIX-OFF the path/filename of the second\n"

@@ -2,6 +2,7 @@
 // (standard output not a terminal) and its exit status.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "tests/support/gif_files.h"
 #include "tests/support/picture_board.h"
 #include "tests/support/scratch.h"
+#include "tests/support/time_zone.h"
 
 namespace {
 
@@ -186,6 +188,48 @@ TEST(PixtalCommand, FaultsExitWith255AndChangeNothing) {
   EXPECT_EQ(r.status, 255);
   EXPECT_NE(r.output.find("\npixtal: "), std::string::npos) << r.output;
   EXPECT_EQ(dir.read("DIR1"), dir1);
+}
+
+// The local date and time as the run's heading shows it.
+std::string local_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+// A log appended run by run (a cron job's): each run opens with a line naming the program, its
+// version and the local date and time of the run.
+TEST(PixtalCommand, EachRunOfALogOpensWithProgramVersionAndLocalTime) {
+  ScratchDir dir;
+  write_board(dir.path(), board_with(kGood));
+  testing_support::TimeZone zone("UTC");
+  std::string log;
+  std::vector<std::string> expected_programs;
+  for (const char* program : {"pixtal", "pix-off", "pixtal"}) {
+    const std::string before = local_now();
+    RunResult r = testing_support::run(
+        executable(program), {program == std::string("pixtal") ? "PIXTAL.CFG" : "PIXTALO.CFG"},
+        dir.path(), "yy", {"TZ=UTC"});
+    const std::string after = local_now();
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string heading = r.output.substr(0, r.output.find('\n'));
+    const std::string prefix = std::string(program) + " 2.0, ";
+    ASSERT_EQ(heading.substr(0, prefix.size()), prefix) << r.output;
+    const std::string when = heading.substr(prefix.size(), 19);
+    EXPECT_GE(when, before) << heading;
+    EXPECT_LE(when, after) << heading;
+    EXPECT_EQ(heading.substr(prefix.size() + 19), " UTC") << heading;
+    // Nothing else of the transcript moved: the screen's lines follow.
+    EXPECT_EQ(testing_support::without_run_heading(r.output), r.output.substr(heading.size() + 1));
+    log += r.output;
+  }
+  int headings = 0;
+  for (const std::string& line : testing_support::text_lines(log))
+    headings += line.rfind("pixtal 2.0, ", 0) == 0 || line.rfind("pix-off 2.0, ", 0) == 0;
+  EXPECT_EQ(headings, 3);
 }
 
 TEST(PixtalCommand, TranscriptIsPlainWithFinalCounts) {

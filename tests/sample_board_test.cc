@@ -98,7 +98,7 @@ TEST_F(SampleBoard, PixtalAnnotatesTheDirFilesAndWritesTheReportsAndLists) {
   RunResult run = pixtal();
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
-  expect_file("pixtal.transcript", run.output);
+  expect_file("pixtal.transcript", testing_support::without_run_heading(run.output));
   expect_pixtal_files();
 
   // No work file, database journal or half-written DIR file is left behind.
@@ -117,7 +117,7 @@ TEST_F(SampleBoard, ASecondRunLeavesEveryDirFileAsTheFirstLeftIt) {
 
   RunResult again = pixtal();
   EXPECT_EQ(again.status, 0) << again.errors;
-  expect_file("pixtal.transcript", again.output);
+  expect_file("pixtal.transcript", testing_support::without_run_heading(again.output));
   expect_pixtal_files();
   // Nothing to add, so no DIR file is rewritten at all.
   for (std::size_t i = 0; i < kDirFiles.size(); ++i) {
@@ -133,7 +133,7 @@ TEST_F(SampleBoard, PixOffAfterPixtalTakesEveryTagOutAgain) {
   RunResult run = pix_off("yy");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
-  expect_file("pix-off.transcript", run.output);
+  expect_file("pix-off.transcript", testing_support::without_run_heading(run.output));
   for (const auto& [board_name, expected_name] : kDirFiles)
     expect_file("after-pix-off/" + expected_name, board_.read(board_name));
   EXPECT_FALSE(board_.exists("tempfile.$$$"));

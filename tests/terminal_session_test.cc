@@ -86,8 +86,10 @@ TEST(TerminalSessionTest, DrawnScreenOrPlainTranscriptBySizeAndType) {
         EXPECT_NE(coloured.find("3m"), std::string::npos) << label << ": " << coloured;
       }
     } else {
-      EXPECT_EQ(rows[0], "") << label;
-      EXPECT_NE(rows[1].find("Picture Size Reporter for PCBoard 14.X"), std::string::npos) << label;
+      // The transcript's own opening line, then the screen's lines.
+      EXPECT_EQ(rows[0].substr(0, 12), "pixtal 2.0, ") << label;
+      EXPECT_EQ(rows[1], "") << label;
+      EXPECT_NE(rows[2].find("Picture Size Reporter for PCBoard 14.X"), std::string::npos) << label;
       EXPECT_EQ(coloured.find("\x1b["), std::string::npos) << label << ": no colours";
     }
   }

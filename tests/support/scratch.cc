@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -218,6 +219,19 @@ std::string without_line_ends(std::string_view text) {
   for (char c : text)
     if (c != '\n' && c != '\r') result += c;
   return result;
+}
+
+std::string without_run_heading(std::string_view transcript) {
+  static const std::regex heading(
+      "(pixtal|pix-off) [0-9]+\\.[0-9]+, [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} "
+      "[^\n]+");
+  const std::size_t end = transcript.find('\n');
+  const std::string first(transcript.substr(0, end));
+  if (end == std::string_view::npos || !std::regex_match(first, heading)) {
+    ADD_FAILURE() << "the transcript does not open with the run's heading: " << first;
+    return std::string(transcript);
+  }
+  return std::string(transcript.substr(end + 1));
 }
 
 }  // namespace testing_support

@@ -60,6 +60,11 @@ std::string crlf_lines(const std::vector<std::string>& lines);
 // line. The reverse of crlf_lines, and it reads a transcript's LF lines too.
 std::vector<std::string> text_lines(std::string_view text);
 
+// A transcript (a log) less its opening line, which names the program, its version and the local
+// date and time ("pixtal 2.0, 2026-12-30 13:16:57 UTC") and is checked by that pattern: a test
+// failure when it is not there. The rest is the same run after run.
+std::string without_run_heading(std::string_view transcript);
+
 // The text without its line ends (CR and LF): a transcript breaks a line longer than 80 columns.
 std::string without_line_ends(std::string_view text);
 
