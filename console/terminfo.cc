@@ -32,6 +32,8 @@ std::string without_padding(const char* sequence) {
 
 std::string string_capability(const char* name) {
   char* value = tigetstr(name);
+  // ncurses gives (char*)-1 for a name that is no string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return without_padding(value);
 }

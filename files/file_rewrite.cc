@@ -347,7 +347,7 @@ bool FileRewrite::commit() {
 
 HostPath check_rewritable(const DosName& name) {
   FileSystem& fs = file_system();
-  const std::string shown(name.text());
+  const std::string& shown = name.text();
   HostPath target = real_file(name, shown);
   FileStatus st;
   if (!fs.status(target, true, st)) system_fault("cannot open", shown);

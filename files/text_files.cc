@@ -320,7 +320,8 @@ bool RecordFile::read(std::int64_t n, std::string& record) {
     return true;
   }
   if (n < cache_first_ || n >= cache_first_ + cache_records_) {
-    std::int64_t per_block = std::max<std::int64_t>(1, kCacheBytes / record_size_);
+    std::int64_t per_block =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(kCacheBytes / record_size_));
     std::int64_t first = (n - 1) / per_block * per_block + 1;
     std::int64_t records = std::min(per_block, pending_first_ - first);
     cache_.resize(static_cast<std::size_t>(records) * record_size_);

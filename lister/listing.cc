@@ -12,6 +12,8 @@
 namespace {
 
 constexpr std::string_view kUsage[] = {
+    // One line, too long for one literal.
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
     "Pixlst prints information about .gif files. (GIF is a trademark of CompuServe "
     "Incorporated.)",
     "usage: pixlst [drive][path]filename [<repeat>]  Wildcards (*?) OK in filenames.",

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
-void fault(std::string message) {
-  throw Fault(std::move(message));
+void fault(const std::string& message) {
+  throw Fault(message);
 }
 
 void system_fault(std::string_view what, std::string_view name) {

@@ -12,7 +12,7 @@ struct Fault : std::runtime_error {
 
 constexpr int kFaultExitStatus = 255;
 
-[[noreturn]] void fault(std::string message);
+[[noreturn]] void fault(const std::string& message);
 
 // A fault from a system call: "<what> <name>: <strerror(errno)>", errno read at the call.
 [[noreturn]] void system_fault(std::string_view what, std::string_view name);

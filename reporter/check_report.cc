@@ -68,7 +68,7 @@ class CheckReport::CheckedDirFile : public DirFileOutput {
   bool shown_ = false;
 };
 
-CheckReport::CheckReport(TextOutput& out, std::string work_folder)
+CheckReport::CheckReport(TextOutput& out, const std::string& work_folder)
     : report_(out),
       off_line_(work_folder + "/off-line.list"),
       untagged_(work_folder + "/untagged.list") {}

@@ -20,7 +20,7 @@
 class CheckReport {
  public:
   // The report goes to `out`; its lists are kept in `work_folder` (the check's private folder).
-  CheckReport(TextOutput& out, std::string work_folder);
+  CheckReport(TextOutput& out, const std::string& work_folder);
   ~CheckReport();
   CheckReport(const CheckReport&) = delete;
   CheckReport& operator=(const CheckReport&) = delete;
