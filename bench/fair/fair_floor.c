@@ -5,7 +5,8 @@
    same way at the sizes pixtal gives them, the two small lists appended without a flush.
 
    Usage: fair_floor [-j AT_ONCE] LISTER FOLDER... -d DIR_FILE... -r NAME BYTES... -a NAME BYTES...
-   LISTER is started as `LISTER FOLDER *.GIF` (the yardstick lister takes a folder and a pattern).
+   LISTER is started as `LISTER -T FOLDER *.GIF` (the yardstick lister takes a folder and a pattern;
+   -T reads each GIF's last bytes too, as pixlst does to find one cut short).
    Exit status 0, or 1 with a line on standard error when anything failed. */
 #define _GNU_SOURCE
 #include <errno.h>
@@ -40,7 +41,7 @@ static struct Lister start_lister(const char* lister, const char* folder) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-  char* argv[] = {(char*)lister, (char*)folder, "*.GIF", NULL};
+  char* argv[] = {(char*)lister, "-T", (char*)folder, "*.GIF", NULL};
   struct Lister started = {0, pipe_ends[0]};
   errno = posix_spawn(&started.pid, lister, &actions, NULL, argv, environ);
   if (errno != 0) fail("cannot start", lister);
