@@ -345,22 +345,6 @@ bool FileRewrite::commit() {
   return kept;
 }
 
-HostPath check_rewritable(const DosName& name) {
-  FileSystem& fs = file_system();
-  const std::string& shown = name.text();
-  HostPath target = real_file(name, shown);
-  FileStatus st;
-  if (!fs.status(target, true, st)) system_fault("cannot open", shown);
-  if (st.kind != FileKind::regular) fault("cannot rewrite " + shown + ": not an ordinary file");
-  if (!fs.may_write(target)) system_fault("cannot rewrite", shown);
-  if (!fs.may_give(st)) {
-    system_fault("cannot rewrite", shown + ": its owner and group (user " +
-                                       std::to_string(st.owner) + ", group " +
-                                       std::to_string(st.group) + ") cannot be kept");
-  }
-  return target;
-}
-
 void remove_leftover_rewrites(const HostPath& folder) {
   FileSystem& fs = file_system();
   int handle = fs.open_folder(folder);

@@ -82,12 +82,6 @@ class FileRewrite {
   bool committed_ = false;
 };
 
-// The host path of the file a name names, through symbolic links, after checking that it may be
-// rewritten: an ordinary file that the running user may write and whose owner and group a new
-// file can be given. Anything else is a Fault naming it ("cannot rewrite <name>: ..."), raised
-// before anything is changed.
-HostPath check_rewritable(const DosName& name);
-
 // Removes the temporary files that an interrupted rewrite left in the folder (and only those).
 void remove_leftover_rewrites(const HostPath& folder);
 

@@ -564,29 +564,6 @@ TEST(FileRewrite, MakesAMissingFileWhenAllowed) {
             "cannot open NONE: " + std::string(std::strerror(ENOENT)));
 }
 
-TEST(CheckRewritable, GivesTheRealFileOrNamesWhatIsWrong) {
-  ScratchDir scratch;
-  scratch.write("REAL/DIR1.TXT", "lines\r\n");
-  ASSERT_EQ(symlink("REAL/DIR1.TXT", scratch.at("LINK").c_str()), 0);
-  ASSERT_EQ(symlink("NOWHERE", scratch.at("DANGLING").c_str()), 0);
-  ASSERT_EQ(mkfifo(scratch.at("FIFO").c_str(), 0644), 0);
-  scratch.make_dir("FOLDER");
-  const std::string real = scratch.at("REAL/DIR1.TXT");
-  EXPECT_EQ(check_rewritable(real).text(), real);
-  char resolved[PATH_MAX];
-  ASSERT_NE(realpath(real.c_str(), resolved), nullptr);
-  EXPECT_EQ(check_rewritable(scratch.at("LINK")).text(), resolved);
-  const std::string not_ordinary = ": not an ordinary file";
-  EXPECT_EQ(fault_of([&] { check_rewritable(scratch.at("FIFO")); }),
-            "cannot rewrite " + scratch.at("FIFO") + not_ordinary);
-  EXPECT_EQ(fault_of([&] { check_rewritable(scratch.at("FOLDER")); }),
-            "cannot rewrite " + scratch.at("FOLDER") + not_ordinary);
-  EXPECT_EQ(fault_of([&] { check_rewritable("/dev/null"); }),
-            "cannot rewrite /dev/null" + not_ordinary);
-  EXPECT_EQ(fault_of([&] { check_rewritable(scratch.at("DANGLING")); }),
-            "cannot open " + scratch.at("DANGLING") + ": " + std::strerror(ENOENT));
-}
-
 TEST(RemoveLeftoverRewrites, RemovesOnlyTheProgramsOwnTemporaries) {
   ScratchDir scratch;
   for (const char* name : {".DIR1.pixtal-new", ".PIXTAL.pixtal-new", "DIR1", ".DIR1.swp",

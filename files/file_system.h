@@ -122,6 +122,12 @@ class FileSystem {
   // Whether a file the running user makes may be given this owner and group; false with EPERM
   // when not.
   virtual bool may_give(const FileStatus& like) = 0;
+  // Whether the open file's content is fixed by the file system (append-only or immutable), so
+  // that it cannot be replaced; false (errno set) when the file system cannot tell. A file system
+  // without such attributes gives fixed = false.
+  virtual bool fixed_content(int file, bool& fixed) = 0;
+  // The user the program runs as.
+  virtual std::uint32_t running_user() = 0;
 };
 
 // The file system every file operation of the programs goes through: the real one unless a test

@@ -3,7 +3,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -264,6 +268,25 @@ FileSystem* use_file_system(FileSystem* system) {
   FileSystem* old = g_installed;
   g_installed = system ? system : &g_real;
   return old == &g_real ? nullptr : old;
+}
+
+bool RealFileSystem::fixed_content(int file, bool& fixed) {
+  fixed = false;
+#ifdef FS_IOC_GETFLAGS
+  int flags = 0;
+  if (ioctl(file, FS_IOC_GETFLAGS, &flags) != 0) {
+    // A file system that keeps no such attributes fixes nothing.
+    return errno == ENOTTY || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL;
+  }
+  fixed = (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+#else
+  (void)file;
+#endif
+  return true;
+}
+
+std::uint32_t RealFileSystem::running_user() {
+  return geteuid();
 }
 
 }  // namespace dos

@@ -1,14 +1,15 @@
-// The advisory locks a run of pixtal or pix-off holds for its whole length: on the current folder
-// (its work files) and on the folder of every DIR file it rewrites (a rewrite renames a new file
-// into that folder, so the folder is what stays the same). Both programs take the same locks, so
-// two runs over one board exclude each other; the kernel drops them when the process ends, so a
-// killed run never blocks the next. Taking a lock changes no file.
+// The advisory locks of a run of pixtal or pix-off: the current folder (its work files) is held
+// for the whole run; the folder of a DIR file (a rewrite renames a new file into that folder, so
+// the folder is what stays the same) is held while the run tidies it at the start and while it
+// rewrites a file there, so a run holds a bounded number of open files however many folders the
+// board has. Both programs take the same locks, so two runs over one board exclude each other; the
+// kernel drops them when the process ends, so a killed run never blocks the next. Taking a lock
+// changes no file.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "files/file_system.h"
 #include "files/host_path.h"
@@ -20,6 +21,21 @@ struct Busy : std::runtime_error {
 
 namespace dos {
 
+// A folder's lock for a while, let go when the hold goes.
+class FolderHold {
+ public:
+  FolderHold() = default;
+  explicit FolderHold(int handle) : handle_(handle) {}
+  ~FolderHold();
+  FolderHold(FolderHold&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+  FolderHold& operator=(FolderHold&& other) noexcept;
+  FolderHold(const FolderHold&) = delete;
+  FolderHold& operator=(const FolderHold&) = delete;
+
+ private:
+  int handle_ = -1;
+};
+
 class RunLock {
  public:
   RunLock() = default;
@@ -27,25 +43,20 @@ class RunLock {
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
 
-  // Locks the folder for the rest of the run (one locked already is passed over). A folder that
-  // another run holds is Busy: "<name> is busy: another run of pixtal or pix-off holds it; nothing
-  // was changed"; any other failure is a Fault "cannot lock <name>: <cause>". The name says what
-  // the folder is to the sysop ("DIR file DIR1").
-  void lock_folder(const HostPath& folder, std::string_view name);
-  // Locks the current folder (its work files), named "the folder <its real path>".
+  // Locks the current folder (its work files) for the rest of the run, named "the folder <its
+  // real path>".
   void lock_current_folder();
-  bool holds_current_folder() const { return holds_current_; }
-  // The folders locked, in the order they were locked.
-  std::vector<HostPath> folders() const;
+  bool holds_current_folder() const { return current_ >= 0; }
+
+  // Locks the folder until the hold goes; the current folder, which this run holds already, gives
+  // an empty hold. A folder that another run holds is Busy: "<name> is busy: another run of pixtal
+  // or pix-off holds it; nothing was changed"; any other failure is a Fault "cannot lock <name>:
+  // <cause>". The name says what the folder is to the sysop ("DIR file DIR1").
+  FolderHold hold_folder(const HostPath& folder, std::string_view name);
 
  private:
-  struct Held {
-    HostPath folder;
-    FileStatus status;
-    int handle;
-  };
-  std::vector<Held> held_;
-  bool holds_current_ = false;
+  int current_ = -1;
+  FileStatus current_status_;
 };
 
 }  // namespace dos

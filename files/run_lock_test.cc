@@ -1,5 +1,5 @@
-// Run locks: a folder another run holds is Busy with the line that names it; one folder is
-// locked once however often it is named; the lock goes with its holder.
+// Run locks: a folder another run holds is Busy with the line that names it; the current folder
+// is held once for the run; a hold of a DIR file's folder goes with the hold.
 #include "files/run_lock.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "process/fault.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/scratch.h"
 
 namespace dos {
@@ -17,7 +18,7 @@ using testing_support::ScratchDir;
 
 std::string busy_of(RunLock& lock, const HostPath& folder, std::string_view name) {
   try {
-    lock.lock_folder(folder, name);
+    FolderHold hold = lock.hold_folder(folder, name);
   } catch (const Busy& busy) {
     return busy.what();
   }
@@ -28,28 +29,43 @@ TEST(RunLock, AFolderAnotherHoldsIsBusyUntilItIsLetGo) {
   ScratchDir scratch;
   scratch.make_dir("PCB");
   const HostPath pcb(scratch.at("PCB"));
+  const std::string busy =
+      "DIR file PCB\\DIR2 is busy: another run of pixtal or pix-off holds it; nothing was changed";
+  RunLock first, second;
   {
-    RunLock first;
-    first.lock_folder(pcb, "DIR file PCB\\DIR2");
-    // The same folder by another path is still one lock for this run.
-    first.lock_folder(HostPath(scratch.at("PCB/.")), "DIR file PCB\\DIR3");
-    EXPECT_EQ(first.folders().size(), 1u);
-    RunLock second;
-    EXPECT_EQ(busy_of(second, HostPath(scratch.at("PCB/")), "DIR file PCB\\DIR2"),
-              "DIR file PCB\\DIR2 is busy: another run of pixtal or pix-off holds it; nothing was "
-              "changed");
-    EXPECT_TRUE(second.folders().empty());
+    FolderHold hold = first.hold_folder(pcb, "DIR file PCB\\DIR2");
+    EXPECT_EQ(busy_of(second, HostPath(scratch.at("PCB/")), "DIR file PCB\\DIR2"), busy);
+    // Moved, the hold stays one.
+    FolderHold moved = std::move(hold);
+    EXPECT_EQ(busy_of(second, pcb, "DIR file PCB\\DIR2"), busy);
   }
-  RunLock after;
-  EXPECT_EQ(busy_of(after, pcb, "DIR file PCB\\DIR2"), "(not busy)");
-  EXPECT_EQ(after.folders().size(), 1u);
+  EXPECT_EQ(busy_of(second, pcb, "DIR file PCB\\DIR2"), "(not busy)");
+  EXPECT_EQ(busy_of(first, pcb, "DIR file PCB\\DIR2"), "(not busy)");
+}
+
+TEST(RunLock, TheCurrentFolderIsHeldForTheRunAndOnce) {
+  ScratchDir scratch;
+  testing_support::CurrentFolder here(scratch.path());
+  RunLock first, second;
+  first.lock_current_folder();
+  EXPECT_TRUE(first.holds_current_folder());
+  // A DIR file in the current folder: held already.
+  EXPECT_EQ(busy_of(first, HostPath(scratch.path()), "DIR file DIR1"), "(not busy)");
+  EXPECT_NE(busy_of(second, HostPath("."), "DIR file DIR1").find("is busy"), std::string::npos);
+  try {
+    second.lock_current_folder();
+    FAIL() << "not busy";
+  } catch (const Busy& busy) {
+    EXPECT_NE(std::string(busy.what()).find("the folder "), std::string::npos) << busy.what();
+  }
+  EXPECT_FALSE(second.holds_current_folder());
 }
 
 TEST(RunLock, AFolderThatIsNotThereIsAFaultNamingIt) {
   ScratchDir scratch;
   RunLock lock;
   try {
-    lock.lock_folder(HostPath(scratch.at("GONE")), "DIR file GONE\\DIR1");
+    FolderHold hold = lock.hold_folder(HostPath(scratch.at("GONE")), "DIR file GONE\\DIR1");
     FAIL() << "no fault";
   } catch (const Fault& fault) {
     EXPECT_EQ(std::string(fault.what()),

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "fuzz/fuzz_folder.h"
 #include "process/fault.h"
+#include "reporter/configuration.h"
 #include "reporter/dir_annotation.h"
 #include "reporter/run_state.h"
 #include "tests/support/dir_annotation_testing.h"
@@ -66,7 +67,9 @@ bool annotate(RunState& state, int bar_column) {
   state.settings.bar_column = bar_column;
   state.console.clear_screen();
   try {
-    annotate_dir_files(state);
+    state.dir_files = read_dir_names(state.settings.dir_list_name);
+    DirPlan plan = plan_dir_files(state.dir_files);
+    annotate_dir_files(state, plan, *rewrite_destination(state.lock));
     return true;
   } catch (const Fault&) {
     state.table.close();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/dir_file_name.h"
+#include "board/dir_plan.h"
 #include "console/keyboard.h"
 #include "files/dos_files.h"
 #include "files/dos_names.h"
@@ -177,26 +178,75 @@ dos::FileStatus copy_to_work_file(const dos::HostPath& target, std::string_view 
   return as_read;
 }
 
-// One rebuild of a DIR file from its copy in the work file; false when the DIR file changed
-// meanwhile (an upload) and was left as it was.
-bool strip_dir_file_once(Console& console, const std::string& name, const dos::HostPath& target) {
+// How one rebuild of a DIR file ended.
+enum class Outcome {
+  done,               // rebuilt, or nothing to take out
+  changed_meanwhile,  // the DIR file changed while it was read (an upload): to be done again
+  replaced,           // the listed name no longer leads to the planned file: left as it is
+  busy,               // another run holds its folder now: left as it is
+  may_not_write,      // it holds tags, but the run may not replace it: left as it is
+};
+
+// Whether the line loses something: a resolution line goes, an appended tag is cut off.
+bool line_changes(const std::string& line) {
+  return is_resolution_line(line) || without_appended_tag(line).has_value();
+}
+
+// The first pass over a DIR file the run may not replace: whether it holds anything to take out.
+bool would_change(const dos::PlannedFile& file) {
+  if (!dos::still_planned(file)) return false;
+  dos::LineReader reader;
+  reader.open_or_fault(file.target, file.name, true);
+  std::string line;
+  bool line_ends = true;
+  bool changes = false;
+  while (!changes && reader.read_piece(line, line_ends)) {
+    if (!line_ends) {
+      while (!line_ends && reader.read_piece(line, line_ends)) {
+      }
+      continue;
+    }
+    changes = line_changes(line);
+  }
+  reader.close();
+  return changes;
+}
+
+// One rebuild of a DIR file from its copy in the work file.
+Outcome strip_dir_file_once(Console& console, dos::PlannedFile& file, dos::RunLock& lock) {
+  const std::string& name = file.name;
   // A screen that cannot be written stops the run here, between two DIR files.
   console.check_output();
   console.print_line("Renaming " + name + " to TEMPFILE.$$$");
+  if (!dos::still_planned(file)) return Outcome::replaced;
+  dos::FolderHold hold;
+  try {
+    hold = lock.hold_folder(file.target.folder(), "DIR file " + name);
+  } catch (const Busy&) {
+    return Outcome::busy;
+  }
   const dos::HostPath work = dos::own_file(kWorkFile);
-  const dos::FileStatus as_read = copy_to_work_file(target, name, work);
-  bool kept;
+  const dos::FileStatus as_read = copy_to_work_file(file.target, name, work);
+  Outcome outcome = Outcome::done;
   try {
     dos::LineReader reader;
     reader.open_or_fault(work, kWorkFile, true);
-    dos::FileRewrite rewrite(target, name, false);
-    rewrite.expect(as_read);
+    // A file the run may not replace is only read: its new content goes nowhere.
+    std::optional<dos::FileRewrite> rewrite;
+    if (file.may_rewrite() && as_read.same_file(file.status)) {
+      rewrite.emplace(file.target, name, false);
+      rewrite->expect(as_read);
+    }
+    auto write = [&rewrite](std::string_view bytes) {
+      if (rewrite) rewrite->write(bytes);
+    };
     console.print_line("Processing " + name + ":");
     console.new_line();
     console.new_line();
     console.new_line();
     int counter_row = console.row() - 3;
     Counters counters;
+    bool changes = false;
     std::string line;
     bool line_ends = true;
     while (reader.read_piece(line, line_ends)) {
@@ -205,49 +255,96 @@ bool strip_dir_file_once(Console& console, const std::string& name, const dos::H
       bool keep = !line_ends || !is_resolution_line(line);
       if (!line_ends) {
         // A line too long to be held is no resolution line: it is kept as it stands.
-        rewrite.write(line);
-        while (!line_ends && reader.read_piece(line, line_ends)) rewrite.write(line);
-        rewrite.write("\r\n");
+        write(line);
+        while (!line_ends && reader.read_piece(line, line_ends)) write(line);
+        write("\r\n");
         ++counters.written;
       } else if (keep) {
         const std::optional<std::string> cut = without_appended_tag(line);
-        rewrite.write_line(cut ? *cut : line);
+        changes = changes || cut.has_value();
+        write(cut ? *cut : line);
+        write("\r\n");
         ++counters.written;
       } else {
+        changes = true;
         ++counters.removed;
       }
       show_counters(console, counter_row, counters, counters.total == 1, keep);
     }
-    // Text after a Ctrl-Z is not read as lines, but it is the callers' and stays as it is.
-    if (reader.ctrl_z_offset()) rewrite.write_rest_of_old(*reader.ctrl_z_offset());
     reader.close();
-    kept = rewrite.commit();
+    // Nothing taken out: the file keeps its bytes, line ends and blanks included.
+    if (!changes) {
+      outcome = Outcome::done;
+    } else if (!as_read.same_file(file.status)) {
+      outcome = Outcome::replaced;
+    } else if (!rewrite) {
+      outcome = Outcome::may_not_write;
+    } else {
+      // Text after a Ctrl-Z is not read as lines, but it is the callers' and stays as it is.
+      if (reader.ctrl_z_offset()) rewrite->write_rest_of_old(*reader.ctrl_z_offset());
+      if (!dos::still_planned(file))
+        outcome = Outcome::replaced;
+      else if (rewrite->commit())
+        outcome = Outcome::done;
+      else
+        outcome = Outcome::changed_meanwhile;
+    }
+    rewrite.reset();
     // Left behind, the work file stops the next run: the fault says whose content it holds.
     if (!dos::delete_file(work)) system_fault("cannot delete", kWorkFile);
   } catch (const Fault& fault) {
-    throw Fault(std::string(fault.what()) + previous_content_note(name, target));
+    throw Fault(std::string(fault.what()) + previous_content_note(name, file.target));
   } catch (const std::bad_alloc&) {
-    throw Fault("out of memory" + previous_content_note(name, target));
+    throw Fault("out of memory" + previous_content_note(name, file.target));
   }
   console.new_line();
   console.new_line();
-  return kept;
+  return outcome;
 }
 
-bool strip_checked_dir_file(Console& console, const std::string& name,
-                            const dos::HostPath& target) {
-  for (int tries = 1; !strip_dir_file_once(console, name, target); ++tries) {
-    if (tries == kMostTries) {
-      console.set_colour(14);
-      console.print_whole_line("Caution:  DIR file " + name +
-                               " kept changing while it was rebuilt (uploads); it was left as it "
-                               "was.");
-      console.set_colour(kLightGrey);
-      console.new_line();
-      return false;
+void show_left_caution(Console& console, const std::string& text) {
+  console.set_colour(14);
+  console.print_whole_line("Caution:  DIR file " + text);
+  console.set_colour(kLightGrey);
+  console.new_line();
+}
+
+bool strip_planned_dir_file(Console& console, dos::PlannedFile& file, dos::RunLock& lock) {
+  const std::string& name = file.name;
+  for (int tries = 1;; ++tries) {
+    switch (strip_dir_file_once(console, file, lock)) {
+      case Outcome::done:
+        return true;
+      case Outcome::changed_meanwhile:
+        // The name may now hold another file (saved over it): done again only as checked anew.
+        if (tries < kMostTries && dos::replan(file)) continue;
+        if (tries < kMostTries) {
+          show_left_caution(console, name +
+                                         " no longer names the file that was checked; it was "
+                                         "left as it is.");
+          return false;
+        }
+        show_left_caution(console, name +
+                                       " kept changing while it was rebuilt (uploads); it was "
+                                       "left as it was.");
+        return false;
+      case Outcome::replaced:
+        show_left_caution(console, name +
+                                       " no longer names the file that was checked; it was left "
+                                       "as it is.");
+        return false;
+      case Outcome::busy:
+        show_left_caution(console, name +
+                                       " is busy: another run of pixtal or pix-off holds it; it "
+                                       "was left as it was.");
+        return false;
+      case Outcome::may_not_write:
+        show_left_caution(console, name +
+                                       " changed during the run and now holds tags, but it may "
+                                       "not be rewritten; it was left as it was.");
+        return false;
     }
   }
-  return true;
 }
 
 // tempfile.$$$ in any spelling, or as anything at all (a link to nowhere included).
@@ -268,8 +365,10 @@ bool work_file_exists() {
 }  // namespace
 
 bool strip_dir_file(Console& console, std::string_view dir_name) {
-  const std::string name(dir_name);
-  return strip_checked_dir_file(console, name, dos::check_rewritable(name));
+  DirPlan plan = plan_dir_files({std::string(dir_name)});
+  refuse_unwritable_changes(plan, would_change);
+  dos::RunLock lock;
+  return strip_planned_dir_file(console, plan.files.front(), lock);
 }
 
 int remove_resolutions(Console& console, const KeySource& keys, std::string_view command_tail) {
@@ -339,17 +438,16 @@ int remove_resolutions(Console& console, const KeySource& keys, std::string_view
     names.push_back(std::move(name));
   }
   config.close();
-  // Every DIR file of the list is checked and locked before any is changed: a wrong list (the
-  // first configuration file by mistake) stops the run with nothing touched.
-  std::vector<dos::HostPath> targets;
-  for (const std::string& name : names) {
-    targets.push_back(dos::check_rewritable(name));
-    lock.lock_folder(targets.back().folder(), "DIR file " + name);
-  }
-  for (const dos::HostPath& folder : lock.folders()) dos::remove_leftover_rewrites(folder);
+  // The plan: every DIR file of the list resolved and checked once, its folder free of another
+  // run, and a file that would change but may not be rewritten refused, all before any file is
+  // changed: a wrong list (the first configuration file by mistake) stops the run with nothing
+  // touched.
+  DirPlan plan = plan_dir_files(names);
+  claim_dir_folders(plan, lock);
+  refuse_unwritable_changes(plan, would_change);
   int status = 0;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!strip_checked_dir_file(console, names[i], targets[i])) status = kFaultExitStatus;
+  for (dos::PlannedFile& file : plan.files) {
+    if (!strip_planned_dir_file(console, file, lock)) status = kFaultExitStatus;
   }
   return status;
 }

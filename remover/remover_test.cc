@@ -190,8 +190,8 @@ TEST_F(Remover, CounterBlockFollowsAScrolledScreen) {
 
 TEST_F(Remover, DirFileEdgeCases) {
   // Blank lines name no file; Ctrl-Z ends the lines of a DIR file and the bytes from it on stay
-  // as they stand; a last line without its line end gets one; an empty DIR file shows no
-  // counters.
+  // as they stand; a file without tags keeps its bytes (LF line ends, a last line without its
+  // line end); an empty DIR file shows no counters.
   scratch.write("PIXTALO.CFG", "\r\nDIR1\r\n   \r\nEMPTY\r\nDIR3\r\n\r\n");
   scratch.write("DIR1", "KEEP.GIF  1  \r\n" + std::string(31, ' ') + "| [1x1x2]\r\nlast  \x1a" +
                             std::string(31, ' ') + "| [1x1x2]\r\nafter\r\n");
@@ -201,7 +201,7 @@ TEST_F(Remover, DirFileEdgeCases) {
   EXPECT_EQ(scratch.read("DIR1"),
             "KEEP.GIF  1  \r\nlast  \r\n\x1a" + std::string(31, ' ') + "| [1x1x2]\r\nafter\r\n");
   EXPECT_EQ(scratch.read("EMPTY"), "");
-  EXPECT_EQ(scratch.read("DIR3"), "one\r\ntwo\r\nthree\r\n");
+  EXPECT_EQ(scratch.read("DIR3"), "one\ntwo\r\nthree");
   EXPECT_FALSE(scratch.exists("tempfile.$$$"));
   EXPECT_EQ(screen().row_text(3), "Renaming DIR1 to TEMPFILE.$$$");
   expect_counters(screen(), 5, "     2", "     1", "     3");

@@ -87,7 +87,7 @@ void CheckReport::configuration_read(const RunState& state) {
   configuration_read_ = true;
   config_name_ = state.settings.config_name;
   gif_dirs_ = state.settings.gif_dirs;
-  dir_names_ = read_dir_names(state.settings.dir_list_name);
+  dir_names_ = state.dir_files;
   annotated_.assign(dir_names_.size(), false);
 }
 
@@ -119,10 +119,8 @@ void CheckReport::dir_file_done(const std::string& name, const DirFileDiff::Outc
     if (outcome.trailing_blanks || outcome.line_ends)
       report_.line("(and " + cosmetic_changes(outcome) + " change on other lines)");
     report_.gap();
-  } else if (outcome.trailing_blanks || outcome.line_ends) {
-    ++changed_;
-    report_.line(name + ": rewritten, but only " + cosmetic_changes(outcome) + " change");
   } else {
+    // Only trailing blanks or line ends would differ: a run leaves the file as it is.
     report_.line(name + ": no change");
   }
 }

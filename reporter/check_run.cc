@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "process/fault.h"
@@ -13,6 +17,38 @@
 #include "reporter/private_folder.h"
 #include "reporter/run_sequence.h"
 
+namespace {
+
+// The check's destination of the DIR files' new content: its report, in place of the files.
+class CheckSink : public DirSink {
+ public:
+  explicit CheckSink(DirFileOutput& content) : content_(content) {}
+  void write_line(std::string_view line) override { content_.write_line(line); }
+  void write_piece(std::string_view piece, bool line_ends) override {
+    content_.write_piece(piece, line_ends);
+  }
+  DirOutcome finish(bool, std::optional<std::uint64_t>) override {
+    content_.end();
+    return DirOutcome::done;
+  }
+
+ private:
+  DirFileOutput& content_;
+};
+
+class CheckDestination : public DirDestination {
+ public:
+  explicit CheckDestination(CheckReport& report) : report_(report) {}
+  std::unique_ptr<DirSink> start(dos::PlannedFile& file, const dos::FileStatus&) override {
+    return std::make_unique<CheckSink>(report_.new_content(file.name, file.target.text()));
+  }
+
+ private:
+  CheckReport& report_;
+};
+
+}  // namespace
+
 int check_pixtal(std::string_view command_tail, const std::string& lister_program,
                  const std::string& work_folder, TextOutput& out) {
   Console console;  // the model only: the report is the check's one output
@@ -21,6 +57,8 @@ int check_pixtal(std::string_view command_tail, const std::string& lister_progra
   CheckReport report(out, work_folder);
   state.check = &report;
   state.scanned_file = [&report](const ScannedFile& file) { report.scanned(file); };
+  CheckDestination destination(report);
+  state.dir_destination = &destination;
   try {
     run_pixtal(state, command_tail);
   } catch (const std::exception& e) {

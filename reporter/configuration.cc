@@ -123,9 +123,10 @@ bool names_a_file(std::string_view name) {
   return !dos::has_wildcards(name) && dos::file_exists(name);
 }
 
-// Every DIR file named before the first empty line must exist.
+// Every DIR file named before the first empty line must exist. The list is read here, once.
 void check_dir_files(RunState& state) {
-  for (const std::string& name : read_dir_names(state.settings.dir_list_name)) {
+  state.dir_files = read_dir_names(state.settings.dir_list_name);
+  for (const std::string& name : state.dir_files) {
     if (!names_a_file(name)) {
       state.console.bell();
       state.console.new_line();

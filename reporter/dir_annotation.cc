@@ -14,7 +14,6 @@
 #include "files/file_rewrite.h"
 #include "files/text_files.h"
 #include "process/fault.h"
-#include "reporter/check_report.h"
 #include "reporter/configuration.h"
 #include "reporter/dir_work_file.h"
 #include "reporter/screen_lines.h"
@@ -24,12 +23,6 @@
 namespace {
 
 constexpr std::uint64_t kLongestEmptyDirFile = 44;
-
-// The name a DIR file is opened by: DOS ignores trailing blanks in a file name, and the check
-// pass of the configuration looked the file up without them.
-std::string file_name_of(std::string_view name) {
-  return trim_right(name);
-}
 
 // Copies the DIR file into the work file, one line after another, as read.
 // A line too long for a reader to hold (a caller's garbage) ends the copy there: true when it
@@ -59,9 +52,9 @@ void pass_long_line(dos::LineReader& dir_file, std::string& piece, DirFileOutput
 }
 
 // A small DIR file is left alone unless it holds a GIF entry line.
-bool holds_gif_entry(const std::string& file_name) {
+bool holds_gif_entry(const dos::PlannedFile& file) {
   dos::LineReader dir_file;
-  dir_file.open_or_fault(file_name, /*stop_at_ctrl_z=*/true);
+  dir_file.open_or_fault(file.target, file.name, /*stop_at_ctrl_z=*/true);
   std::string line;
   bool found = false;
   while (!found && dir_file.read_line(line)) found = is_gif_entry_line(line);
@@ -96,8 +89,8 @@ void read_block_line(std::string_view raw, BlockLine& b) {
 // The rewrite of one DIR file from its work file.
 class Annotator {
  public:
-  Annotator(RunState& state, DirWorkFile& work_file, DirFileOutput& dir_file)
-      : state_(state), work_file_(work_file), dir_file_(dir_file) {}
+  Annotator(RunState& state, Console& console, DirWorkFile& work_file, DirFileOutput& dir_file)
+      : state_(state), console_(console), work_file_(work_file), dir_file_(dir_file) {}
 
   void run() {
     std::int64_t place = 1;
@@ -105,7 +98,7 @@ class Annotator {
     std::string raw;
     BlockLine current;
     while (work_file_.read_line(place, raw)) {
-      show_count(state_.console, ++line_number);
+      show_count(console_, ++line_number);
       read_block_line(raw, current);
       if (is_gif_entry_text(current.visible)) {
         process_gif_entry(current, place, line_number);
@@ -238,65 +231,58 @@ class Annotator {
   }
 
   RunState& state_;
+  Console& console_;
   DirWorkFile& work_file_;
   DirFileOutput& dir_file_;
   std::string tag_;
   BlockLine later_;  // a line of the block after its entry line
 };
 
-// A run's output: the DIR file's safe rewrite.
-class RewriteOutput : public DirFileOutput {
+// Passes the new lines of a stretch of the work file on and tells whether the tags change: the
+// new lines are the old ones less their trailing blanks, no line more, no line less.
+class TagChangeWatch : public DirFileOutput {
  public:
-  explicit RewriteOutput(dos::FileRewrite& rewrite) : rewrite_(rewrite) {}
-  void write_line(std::string_view line) override { rewrite_.write_line(line); }
-  void write_piece(std::string_view piece, bool line_ends) override {
-    rewrite_.write(piece);
-    if (line_ends) rewrite_.write("\r\n");
+  TagChangeWatch(DirWorkFile& work_file, DirFileOutput& output)
+      : work_file_(work_file), output_(output) {}
+
+  void write_line(std::string_view line) override {
+    output_.write_line(line);
+    if (changes_) return;
+    changes_ = !work_file_.read_line(place_, old_) || trim_right(old_) != line;
+  }
+
+  // After the stretch's last new line: an old line left over was taken out.
+  bool changes() {
+    if (!changes_) changes_ = work_file_.read_line(place_, old_);
+    return changes_;
   }
 
  private:
-  dos::FileRewrite& rewrite_;
+  DirWorkFile& work_file_;
+  DirFileOutput& output_;
+  std::int64_t place_ = 1;
+  std::string old_;
+  bool changes_ = false;
+};
+
+// Where a first pass over a DIR file puts its new content: nowhere.
+class NoOutput : public DirFileOutput {
+ public:
+  void write_line(std::string_view) override {}
+  void write_piece(std::string_view, bool) override {}
 };
 
 // Times a DIR file is done again when it changes while it is rewritten, before it is left alone.
 constexpr int kMostTries = 3;
 
-// One rewrite of a DIR file; false when it changed meanwhile (an upload) and was left as it was.
-bool annotate_dir_file_once(RunState& state, const std::string& name) {
-  Console& console = state.console;
-  console.new_line();
-  console.print("Processing DIR file " + name + ":");
-  move_to_status_column(console);
-
-  const std::string file_name = file_name_of(name);
-  dos::LineReader dir_file;
-  dir_file.open_or_fault(file_name, /*stop_at_ctrl_z=*/true);
-  dos::FileStatus as_read;
-  if (!dir_file.status(as_read)) system_fault("cannot read", file_name);
-  const auto length = dos::file_length(file_name);
-  if (!length) system_fault("cannot find the length of", file_name);
-  if (*length <= kLongestEmptyDirFile && !holds_gif_entry(file_name)) {
-    dir_file.close();
-    console.new_line();
-    console.print_line("   DIR file " + name + " was empty.  No resolutions to add there.");
-    return true;
-  }
-  std::unique_ptr<dos::FileRewrite> rewrite;
-  std::unique_ptr<RewriteOutput> rewrite_output;
-  DirFileOutput* output;
-  if (state.check) {
-    // A check keeps the new content instead of writing it.
-    output = &state.check->new_content(name, file_name);
-  } else {
-    rewrite = std::make_unique<dos::FileRewrite>(file_name);
-    rewrite->expect(as_read);
-    rewrite_output = std::make_unique<RewriteOutput>(*rewrite);
-    output = rewrite_output.get();
-  }
-  // The lines go through the work file in stretches between lines too long to be held, which
-  // pass through as they are.
+// The new content of the DIR file read from `dir_file`, into `output`, with its progress lines
+// on `console`. True when its tags change. The lines go through the work file in stretches
+// between lines too long to be held, which pass through as they are.
+bool annotate_content(RunState& state, Console& console, const std::string& name,
+                      dos::LineReader& dir_file, DirFileOutput& output) {
   const std::string work_name = state.work_name(kDirWorkFileName);
   std::string piece;
+  bool changes = false;
   for (bool first = true;; first = false) {
     const bool long_line = copy_to_work_file(dir_file, work_name, piece);
     if (first) {
@@ -306,41 +292,113 @@ bool annotate_dir_file_once(RunState& state, const std::string& name) {
     }
     DirWorkFile work_file(work_name);
     work_file.open();
-    Annotator(state, work_file, *output).run();
+    TagChangeWatch watch(work_file, output);
+    Annotator(state, console, work_file, watch).run();
+    changes = watch.changes() || changes;
     work_file.close();
     if (!long_line) break;
-    pass_long_line(dir_file, piece, *output);
-  }
-  dir_file.close();
-  output->end();
-  bool kept = true;
-  if (rewrite) {
-    // Text after a Ctrl-Z is not read as lines, but it is the callers' and stays as it is.
-    if (dir_file.ctrl_z_offset()) rewrite->write_rest_of_old(*dir_file.ctrl_z_offset());
-    kept = rewrite->commit();
+    pass_long_line(dir_file, piece, output);
   }
   if (!dos::delete_file(dos::own_file(work_name))) system_fault("cannot delete", kDirWorkFileName);
-  if (!kept) {
+  return changes;
+}
+
+// The DIR file opened as planned, with its status as read; false when its name no longer leads
+// to the planned file.
+bool open_planned(const dos::PlannedFile& file, dos::LineReader& dir_file,
+                  dos::FileStatus& as_read) {
+  if (!dos::still_planned(file)) return false;
+  dir_file.open_or_fault(file.target, file.name, /*stop_at_ctrl_z=*/true);
+  if (!dir_file.status(as_read)) system_fault("cannot read", file.name);
+  return as_read.same_file(file.status);
+}
+
+bool is_empty_dir_file(const dos::PlannedFile& file, const dos::FileStatus& as_read) {
+  return as_read.size <= kLongestEmptyDirFile && !holds_gif_entry(file);
+}
+
+// The first pass over a DIR file the run may not replace: whether the run would change its tags.
+bool would_change(RunState& state, const dos::PlannedFile& file) {
+  dos::LineReader dir_file;
+  dos::FileStatus as_read;
+  // A file replaced meanwhile is left as it is by the run.
+  if (!open_planned(file, dir_file, as_read) || is_empty_dir_file(file, as_read)) return false;
+  Console unseen;  // the first pass shows nothing
+  NoOutput nowhere;
+  return annotate_content(state, unseen, file.name, dir_file, nowhere);
+}
+
+// One pass over a DIR file into the destination.
+DirOutcome annotate_dir_file_once(RunState& state, dos::PlannedFile& file,
+                                  DirDestination& destination) {
+  Console& console = state.console;
+  console.new_line();
+  console.print("Processing DIR file " + file.name + ":");
+  move_to_status_column(console);
+
+  dos::LineReader dir_file;
+  dos::FileStatus as_read;
+  if (!open_planned(file, dir_file, as_read)) {
     console.new_line();
-    return false;
+    return DirOutcome::replaced;
+  }
+  if (is_empty_dir_file(file, as_read)) {
+    dir_file.close();
+    console.new_line();
+    console.print_line("   DIR file " + file.name + " was empty.  No resolutions to add there.");
+    return DirOutcome::done;
+  }
+  const std::unique_ptr<DirSink> sink = destination.start(file, as_read);
+  const bool changes = annotate_content(state, console, file.name, dir_file, *sink);
+  dir_file.close();
+  // Text after a Ctrl-Z is not read as lines, but it is the callers' and stays as it is.
+  const DirOutcome outcome = sink->finish(changes, dir_file.ctrl_z_offset());
+  if (outcome != DirOutcome::done) {
+    console.new_line();
+    return outcome;
   }
   show_done(console, "DONE      ");
-  return true;
+  return outcome;
+}
+
+void show_left_caution(RunState& state, const std::string& text) {
+  Console& console = state.console;
+  console.set_colour(14);
+  console.print_whole_line("Caution:  DIR file " + text);
+  console.set_colour(3);
+  ++state.dir_files_left;
+}
+
+void show_replaced_caution(RunState& state, const dos::PlannedFile& file) {
+  show_left_caution(state, file.name +
+                               " no longer names the file that was checked; it was left as it "
+                               "is, without new tags.");
 }
 
 // A DIR file that changes while it is rewritten is done again from its new content; one that
-// keeps changing is left as it is, with a caution.
-void annotate_dir_file(RunState& state, const std::string& name) {
-  for (int tries = 1; !annotate_dir_file_once(state, name); ++tries) {
-    if (tries == kMostTries) {
-      Console& console = state.console;
-      console.set_colour(14);
-      console.print_whole_line("Caution:  DIR file " + name +
-                               " kept changing while it was rewritten (uploads); it was left as "
-                               "it was, without new tags.");
-      console.set_colour(3);
-      ++state.dir_files_left;
-      return;
+// keeps changing, or that can no longer be done as planned, is left as it is, with a caution.
+void annotate_dir_file(RunState& state, dos::PlannedFile& file, DirDestination& destination) {
+  for (int tries = 1;; ++tries) {
+    switch (annotate_dir_file_once(state, file, destination)) {
+      case DirOutcome::done:
+        return;
+      case DirOutcome::changed_meanwhile:
+        // The name may now hold another file (saved over it): done again only as checked anew.
+        if (tries < kMostTries && dos::replan(file)) continue;
+        if (tries < kMostTries) return show_replaced_caution(state, file);
+        return show_left_caution(state, file.name +
+                                            " kept changing while it was rewritten (uploads); it "
+                                            "was left as it was, without new tags.");
+      case DirOutcome::replaced:
+        return show_replaced_caution(state, file);
+      case DirOutcome::busy:
+        return show_left_caution(state, file.name +
+                                            " is busy: another run of pixtal or pix-off holds it; "
+                                            "it was left as it was, without new tags.");
+      case DirOutcome::may_not_write:
+        return show_left_caution(state, file.name +
+                                            " changed during the run and now needs new tags, but "
+                                            "it may not be rewritten; it was left as it was.");
     }
   }
 }
@@ -351,18 +409,14 @@ bool is_gif_entry_line(std::string_view line) {
   return is_gif_entry_text(visible_text(trim_right(line)));
 }
 
-void read_dir_list(RunState& state) {
+void annotate_dir_files(RunState& state, DirPlan& plan, DirDestination& destination) {
   Console& console = state.console;
-  const std::string& list_name = state.settings.dir_list_name;
   console.new_line();
-  console.print("Processing configuration file " + list_name + ":");
-  state.dir_files = read_dir_names(list_name);
+  console.print("Processing configuration file " + state.settings.dir_list_name + ":");
   move_to_status_column(console);
   console.print_line("DONE");
-}
-
-void annotate_dir_files(RunState& state) {
-  read_dir_list(state);
-  for (const std::string& name : state.dir_files) annotate_dir_file(state, name);
-  state.console.new_line();
+  refuse_unwritable_changes(
+      plan, [&state](const dos::PlannedFile& file) { return would_change(state, file); });
+  for (dos::PlannedFile& file : plan.files) annotate_dir_file(state, file, destination);
+  console.new_line();
 }

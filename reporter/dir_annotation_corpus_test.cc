@@ -136,11 +136,12 @@ TEST(AnnotationCorpus, RealDirFilesGetOnlyTheirTags) {
     names.push_back(name);
   }
   annotate_all(board, names);
-  // Every corpus line ends in CR LF: each file comes out with its trailing blanks dropped and, in
-  // DIR195, the two GIF entries tagged.
+  // Every corpus line ends in CR LF: a file whose tags do not change keeps its bytes, trailing
+  // blanks included; DIR195, whose two GIF entries get tagged, comes out without them.
   for (const std::string& name : names) {
-    std::string expected = without_blanks_before_line_ends(inputs.at(name));
+    std::string expected = inputs.at(name);
     if (name == "DIR195") {
+      expected = without_blanks_before_line_ends(expected);
       for (const auto& [entry, tagged] :
            {std::pair{"C64RS232.GIF     1837  03-25-93\r\n",
                       "C64RS232.GIF     1837  03-25-93" + blanks(35) + "[320x200x16]\r\n"},

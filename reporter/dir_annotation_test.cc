@@ -313,8 +313,8 @@ std::vector<AnnotationCase> column_34_cases() {
   return {
       {"a current column-34 line is the tag", crlf_lines({b, col34_800}), kB800, 32,
        crlf_lines({b, col34_800})},
-      {"a current one with blanks after it loses only the blanks",
-       crlf_lines({b, col34_800 + "   "}), kB800, 32, crlf_lines({b, col34_800})},
+      {"a current one with blanks after it stays as it is, blanks and all",
+       crlf_lines({b, col34_800 + "   "}), kB800, 32, crlf_lines({b, col34_800 + "   "})},
       {"a stale one gets the current tag where it stood", crlf_lines({b, col34_640}), kB800, 32,
        crlf_lines({b, col34_800})},
       {"one in the middle of a block is the tag",
@@ -531,9 +531,7 @@ TEST(ReadDirList, TakesTheNamesUpToTheFirstBlankLine) {
     SCOPED_TRACE(c.name);
     Board board;
     board.write("DIRS.LST", c.list);
-    board.state.dir_files = {"GIFS1", "GIFS2", "GIFS3", "GIFS4", "GIFS5"};
-    read_dir_list(board.state);
-    EXPECT_EQ(board.state.dir_files, c.names);
+    EXPECT_EQ(read_dir_names("DIRS.LST"), c.names);
   }
 }
 
@@ -543,9 +541,9 @@ TEST(ReadDirList, AnyNumberOfNamesIsTaken) {
   std::vector<std::string> names;
   for (int k = 1; k <= 602; ++k) names.push_back("DIR" + std::to_string(k));
   board.write("DIRS.LST", crlf_lines(names) + "\r\nDIR603\r\n");
-  read_dir_list(board.state);
-  ASSERT_EQ(board.state.dir_files.size(), 602u);
-  EXPECT_EQ(board.state.dir_files.back(), "DIR602");
+  const std::vector<std::string> read = read_dir_names("DIRS.LST");
+  ASSERT_EQ(read.size(), 602u);
+  EXPECT_EQ(read.back(), "DIR602");
 }
 
 TEST(AnnotateDirFiles, ProgressLines) {

@@ -71,22 +71,6 @@ void put_lists_in_place(const RunState& state) {
   }
 }
 
-// Before anything is changed: every DIR file may be rewritten by this user, and this run alone
-// works on the folders of the work files and of the DIR files. A temporary file of a rewrite that
-// a killed run left in one of them goes.
-void lock_board(RunState& state) {
-  for (const std::string& name : read_dir_names(state.settings.dir_list_name))
-    state.lock.lock_folder(dos::check_rewritable(name).folder(), "DIR file " + name);
-  for (const dos::HostPath& folder : state.lock.folders()) dos::remove_leftover_rewrites(folder);
-}
-
-// A check makes the same checks of every DIR file and stops where the run would, but takes no
-// lock and removes nothing: it changes nothing of the board.
-void check_board(const RunState& state) {
-  for (const std::string& name : read_dir_names(state.settings.dir_list_name))
-    dos::check_rewritable(name);
-}
-
 void prepare_scan(RunState& state) {
   bool pcb = state.settings.colour_style == ColourStyle::pcb;
   state.bad_count = 0;
@@ -210,11 +194,13 @@ int run_phases(RunState& state, std::string_view command_tail) {
   read_configuration(state);
   if (state.check) state.check->configuration_read(state);
   console.check_output();
-  if (state.check) {
-    check_board(state);
-  } else {
-    lock_board(state);
-  }
+  // The plan, made once before anything changes: every DIR file resolved and checked, and, for a
+  // run, no other run in their folders and a killed rewrite's temporary files gone.
+  state.plan = plan_dir_files(state.dir_files);
+  if (!state.check) claim_dir_folders(state.plan, state.lock);
+  // A check puts the DIR files' new content in its report, a run into the files.
+  const std::unique_ptr<DirDestination> rewrites = rewrite_destination(state.lock);
+  DirDestination& destination = state.dir_destination ? *state.dir_destination : *rewrites;
   prepare_scan(state);
   const std::vector<std::string>& gif_dirs = state.settings.gif_dirs;
   for (std::size_t k = 0; k < gif_dirs.size(); ++k) {
@@ -224,7 +210,7 @@ int run_phases(RunState& state, std::string_view command_tail) {
   if (state.any_valid) {
     scan_duplicates(state);
     console.check_output();
-    annotate_dir_files(state);
+    annotate_dir_files(state, state.plan, destination);
     console.check_output();
   } else {
     show_no_gifs_note(state.console);

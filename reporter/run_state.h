@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "board/dir_plan.h"
 #include "console/console.h"
 #include "files/run_lock.h"
 #include "reporter/colour_codes.h"
+#include "reporter/dir_destination.h"
 #include "reporter/folder_listers.h"
 #include "reporter/picture_table.h"
 #include "reporter/report_stats.h"
@@ -59,8 +61,14 @@ struct RunState {
   Console& console;
   const std::string work_folder;
   RunSettings settings;
-  // The DIR files of the second configuration file, read again by the annotation phase.
+  // The DIR files of the second configuration file, as it names them, read once.
   std::vector<std::string> dir_files;
+  // Those DIR files resolved and checked once, before anything changes; the annotation acts on
+  // exactly these.
+  DirPlan plan;
+  // Where the annotation puts the DIR files' new content, when not into the files themselves
+  // (pixtal --check).
+  DirDestination* dir_destination = nullptr;
   ColourCodes colour_codes = ColourCodes::ansi();
   std::int64_t bad_count = 0;
   bool any_valid = false;
@@ -79,7 +87,8 @@ struct RunState {
   // Given each file line of the listings as the scan reads it (pixtal --check).
   std::function<void(const ScannedFile&)> scanned_file;
   FolderListers listers;  // the listers started ahead for the next folders
-  // The locks over the work files and the DIR files' folders, held to the end of the run.
+  // The lock over the work files, held to the end of the run; the DIR files' folders are locked
+  // through it while they are tidied and while a file in them is rewritten.
   dos::RunLock lock;
   // DIR files left as they were because they kept changing while they were rewritten.
   int dir_files_left = 0;

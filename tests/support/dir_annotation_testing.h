@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "reporter/configuration.h"
 #include "reporter/dir_annotation.h"
 #include "reporter/run_state.h"
 #include "tests/support/current_folder.h"
@@ -51,11 +52,17 @@ class Board {
     state.table.close();
   }
 
-  // The phase as the run sequence calls it.
+  // The phase as the run sequence calls it: the list read and planned, the files rewritten.
   void annotate(int bar_column) {
     state.settings.bar_column = bar_column;
-    annotate_dir_files(state);
+    DirPlan planned = plan();
+    annotate_dir_files(state, planned, *rewrite_destination(state.lock));
     state.table.close();  // as the end of the run does
+  }
+
+  DirPlan plan() {
+    state.dir_files = read_dir_names(state.settings.dir_list_name);
+    return plan_dir_files(state.dir_files);
   }
 
   testing_support::ScratchDir scratch;
@@ -209,10 +216,19 @@ struct TaggedPicture {
 // `pictures` (base name -> tag and size; an entry with a size field of another size is not its
 // picture's); in each such block only tags change (of the annotation's layout or column-34
 // resolution lines), and the block ends up with exactly one, its picture's, unless its last line
-// holds it already. Returns the first
-// violation, or an empty text.
+// holds it already. A file left as it is must already be so. Returns the first violation, or an
+// empty text.
 inline std::string check_annotation(std::string_view input, std::string_view output,
                                     const std::map<std::string, TaggedPicture>& pictures) {
+  // A file whose tags do not change keeps its bytes: it is checked as the lines it holds, as a
+  // rewrite would write them.
+  std::string kept;
+  if (output == input) {
+    for (const std::string& line : lines_as_read(input)) kept += line + "\r\n";
+    if (std::size_t stop = input.find('\x1a'); stop != std::string_view::npos)
+      kept += input.substr(stop);
+    output = kept;
+  }
   // The bytes from a Ctrl-Z on stay as they stand, after the lines.
   if (std::size_t stop = input.find('\x1a'); stop != std::string_view::npos) {
     if (!output.ends_with(input.substr(stop))) return "the text from the Ctrl-Z on is not kept";

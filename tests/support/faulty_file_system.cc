@@ -171,4 +171,13 @@ bool FaultyFileSystem::may_give(const FileStatus& like) {
   return inner_.may_give(like);
 }
 
+bool FaultyFileSystem::fixed_content(int file, bool& fixed) {
+  if (!pass("fixed_content", "")) return false;
+  return inner_.fixed_content(file, fixed);
+}
+
+std::uint32_t FaultyFileSystem::running_user() {
+  return inner_.running_user();
+}
+
 }  // namespace dos

@@ -77,6 +77,8 @@ class FaultyFileSystem : public FileSystem {
   bool lock(int file) override;
   bool may_write(const HostPath& path) override;
   bool may_give(const FileStatus& like) override;
+  bool fixed_content(int file, bool& fixed) override;
+  std::uint32_t running_user() override;
 
  private:
   // Counts one operation; false when it is to fail (errno set).

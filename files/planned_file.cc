@@ -1,0 +1,104 @@
+// The check of a file a run means to rewrite, made once, before anything changes.
+#include "files/planned_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "files/dos_files.h"
+#include "process/fault.h"
+
+namespace dos {
+
+namespace {
+
+std::string cause(int error) {
+  return std::strerror(error);
+}
+
+// Why the run may not replace the file, or nothing.
+std::string refusal_of(const PlannedFile& file) {
+  FileSystem& fs = file_system();
+  const std::string prefix = "cannot rewrite " + file.name + ": ";
+  if (!fs.may_write(file.target)) return prefix + cause(errno);
+  // The new content is renamed in from a file made beside it.
+  if (!fs.may_write(file.target.folder())) return prefix + "its folder: " + cause(errno);
+  if (!fs.may_give(file.status)) {
+    return prefix + "its owner and group (user " + std::to_string(file.status.owner) + ", group " +
+           std::to_string(file.status.group) + ") cannot be kept: " + cause(errno);
+  }
+  return {};
+}
+
+}  // namespace
+
+PlannedFile plan_file(const DosName& name) {
+  FileSystem& fs = file_system();
+  PlannedFile file;
+  file.name = name.text();
+  const std::string& shown = file.name;
+  file.path = resolve(name);
+  FileStatus listed;
+  if (!fs.status(file.path, false, listed)) system_fault("cannot open", shown);
+  file.target = file.path;
+  if (listed.kind == FileKind::link && !fs.real_path(file.path, file.target))
+    system_fault("cannot open", shown);
+  if (!fs.status(file.target, true, file.status)) system_fault("cannot open", shown);
+  // Never opened otherwise: opening a FIFO would wait for ever.
+  if (file.status.kind != FileKind::regular)
+    fault("cannot rewrite " + shown + ": not an ordinary file");
+  if (listed.kind == FileKind::link) {
+    const std::uint32_t user = fs.running_user();
+    if (listed.owner != user && listed.owner != file.status.owner) {
+      fault("cannot rewrite " + shown + ": it is a symbolic link made by user " +
+            std::to_string(listed.owner) + " to a file of user " +
+            std::to_string(file.status.owner) +
+            "; only a link of the running user or of the file's owner is followed");
+    }
+  }
+  file.refusal = refusal_of(file);
+  const int handle = fs.open(file.target, OpenMode::read);
+  // A file the run may neither read nor replace is named for the second.
+  if (handle < 0 && !file.may_rewrite()) fault(file.refusal);
+  if (handle < 0) system_fault("cannot open", shown);
+  FileStatus opened;
+  bool fixed = false;
+  const bool known = fs.status_of(handle, opened) && fs.fixed_content(handle, fixed);
+  const int error = errno;
+  fs.close(handle);
+  errno = error;
+  if (!known) system_fault("cannot open", shown);
+  if (!opened.same_file(file.status) || opened.kind != FileKind::regular)
+    fault("cannot rewrite " + shown + ": it was replaced while it was checked");
+  file.status = opened;
+  if (fixed && file.may_rewrite())
+    file.refusal = "cannot rewrite " + shown + ": it is append-only or immutable";
+  return file;
+}
+
+namespace {
+
+// The file the path leads to now; false when nothing is there. Any other failure is a Fault.
+bool leads_to(const HostPath& path, const PlannedFile& file, FileStatus& now) {
+  if (file_system().status(path, true, now)) return true;
+  if (errno != ENOENT && errno != ENOTDIR) system_fault("cannot open", file.name);
+  return false;
+}
+
+}  // namespace
+
+bool replan(PlannedFile& file) {
+  try {
+    file = plan_file(file.name);
+  } catch (const Fault&) {
+    return false;
+  }
+  return true;
+}
+
+bool still_planned(const PlannedFile& file) {
+  FileStatus now;
+  if (!leads_to(file.path, file, now) || !now.same_file(file.status)) return false;
+  return leads_to(file.target, file, now) && now.same_file(file.status);
+}
+
+}  // namespace dos
