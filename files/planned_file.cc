@@ -16,9 +16,10 @@ std::string cause(int error) {
 }
 
 // Why the run may not replace the file, or nothing.
-std::string refusal_of(const PlannedFile& file) {
+std::string refusal_of(const PlannedFile& file, bool fixed) {
   FileSystem& fs = file_system();
   const std::string prefix = "cannot rewrite " + file.name + ": ";
+  if (fixed) return prefix + "it is append-only or immutable";
   if (!fs.may_write(file.target)) return prefix + cause(errno);
   // The new content is renamed in from a file made beside it.
   if (!fs.may_write(file.target.folder())) return prefix + "its folder: " + cause(errno);
@@ -29,6 +30,10 @@ std::string refusal_of(const PlannedFile& file) {
   return {};
 }
 
+[[noreturn]] void replaced_while_checked(const std::string& shown) {
+  fault("cannot rewrite " + shown + ": it was replaced while it was checked");
+}
+
 }  // namespace
 
 PlannedFile plan_file(const DosName& name) {
@@ -37,12 +42,18 @@ PlannedFile plan_file(const DosName& name) {
   file.name = name.text();
   const std::string& shown = file.name;
   file.path = resolve(name);
+  // Each look is at one thing, never through a link that could be swapped in meanwhile; the file
+  // opened at the end must be the one looked at.
   FileStatus listed;
   if (!fs.status(file.path, false, listed)) system_fault("cannot open", shown);
   file.target = file.path;
-  if (listed.kind == FileKind::link && !fs.real_path(file.path, file.target))
-    system_fault("cannot open", shown);
-  if (!fs.status(file.target, true, file.status)) system_fault("cannot open", shown);
+  if (listed.kind == FileKind::link) {
+    if (!fs.real_path(file.path, file.target)) system_fault("cannot open", shown);
+    FileStatus again;
+    if (!fs.status(file.path, false, again)) system_fault("cannot open", shown);
+    if (!again.same_file(listed)) replaced_while_checked(shown);
+  }
+  if (!fs.status(file.target, false, file.status)) system_fault("cannot open", shown);
   // Never opened otherwise: opening a FIFO would wait for ever.
   if (file.status.kind != FileKind::regular)
     fault("cannot rewrite " + shown + ": not an ordinary file");
@@ -55,11 +66,15 @@ PlannedFile plan_file(const DosName& name) {
             "; only a link of the running user or of the file's owner is followed");
     }
   }
-  file.refusal = refusal_of(file);
   const int handle = fs.open(file.target, OpenMode::read);
-  // A file the run may neither read nor replace is named for the second.
-  if (handle < 0 && !file.may_rewrite()) fault(file.refusal);
-  if (handle < 0) system_fault("cannot open", shown);
+  if (handle < 0) {
+    // A file the run may neither read nor replace is named for the second.
+    const int error = errno;
+    file.refusal = refusal_of(file, false);
+    if (!file.may_rewrite()) fault(file.refusal);
+    errno = error;
+    system_fault("cannot open", shown);
+  }
   FileStatus opened;
   bool fixed = false;
   const bool known = fs.status_of(handle, opened) && fs.fixed_content(handle, fixed);
@@ -68,10 +83,9 @@ PlannedFile plan_file(const DosName& name) {
   errno = error;
   if (!known) system_fault("cannot open", shown);
   if (!opened.same_file(file.status) || opened.kind != FileKind::regular)
-    fault("cannot rewrite " + shown + ": it was replaced while it was checked");
+    replaced_while_checked(shown);
   file.status = opened;
-  if (fixed && file.may_rewrite())
-    file.refusal = "cannot rewrite " + shown + ": it is append-only or immutable";
+  file.refusal = refusal_of(file, fixed);
   return file;
 }
 

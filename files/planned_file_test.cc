@@ -74,6 +74,8 @@ TEST(PlanFile, TheNameNoLongerLeadingToThePlannedFileIsSeen) {
   scratch.write("DIR1", "old\r\n");
   scratch.write("OTHER", "other\r\n");
   const PlannedFile planned = plan_file(scratch.at("DIR1"));
+  // A second name keeps the planned file, so no new file takes its number.
+  ASSERT_EQ(link(scratch.at("DIR1").c_str(), scratch.at("KEPT").c_str()), 0);
   scratch.write("DIR1", "old\r\nuploaded\r\n");  // written in place: the same file
   EXPECT_TRUE(still_planned(planned));
   ASSERT_EQ(rename(scratch.at("OTHER").c_str(), scratch.at("DIR1").c_str()), 0);

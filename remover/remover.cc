@@ -227,13 +227,18 @@ Outcome strip_dir_file_once(Console& console, dos::PlannedFile& file, dos::RunLo
   }
   const dos::HostPath work = dos::own_file(kWorkFile);
   const dos::FileStatus as_read = copy_to_work_file(file.target, name, work);
+  // Read through a name that no longer leads to the planned file: not this run's to rebuild.
+  if (!as_read.same_file(file.status)) {
+    if (!dos::delete_file(work)) system_fault("cannot delete", kWorkFile);
+    return Outcome::replaced;
+  }
   Outcome outcome = Outcome::done;
   try {
     dos::LineReader reader;
     reader.open_or_fault(work, kWorkFile, true);
     // A file the run may not replace is only read: its new content goes nowhere.
     std::optional<dos::FileRewrite> rewrite;
-    if (file.may_rewrite() && as_read.same_file(file.status)) {
+    if (file.may_rewrite()) {
       rewrite.emplace(file.target, name, false);
       rewrite->expect(as_read);
     }
@@ -275,8 +280,6 @@ Outcome strip_dir_file_once(Console& console, dos::PlannedFile& file, dos::RunLo
     // Nothing taken out: the file keeps its bytes, line ends and blanks included.
     if (!changes) {
       outcome = Outcome::done;
-    } else if (!as_read.same_file(file.status)) {
-      outcome = Outcome::replaced;
     } else if (!rewrite) {
       outcome = Outcome::may_not_write;
     } else {
