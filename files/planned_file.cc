@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "files/dos_files.h"
 #include "process/fault.h"
@@ -30,13 +31,11 @@ std::string refusal_of(const PlannedFile& file, bool fixed) {
   return {};
 }
 
-[[noreturn]] void replaced_while_checked(const std::string& shown) {
-  fault("cannot rewrite " + shown + ": it was replaced while it was checked");
-}
+// Times a name replaced while it is checked is checked again from its new state.
+constexpr int kMostLooks = 3;
 
-}  // namespace
-
-PlannedFile plan_file(const DosName& name) {
+// The plan of the file the name leads to; nothing when it was replaced while it was checked.
+std::optional<PlannedFile> plan_once(const DosName& name) {
   FileSystem& fs = file_system();
   PlannedFile file;
   file.name = name.text();
@@ -51,7 +50,7 @@ PlannedFile plan_file(const DosName& name) {
     if (!fs.real_path(file.path, file.target)) system_fault("cannot open", shown);
     FileStatus again;
     if (!fs.status(file.path, false, again)) system_fault("cannot open", shown);
-    if (!again.same_file(listed)) replaced_while_checked(shown);
+    if (!again.same_file(listed)) return std::nullopt;
   }
   if (!fs.status(file.target, false, file.status)) system_fault("cannot open", shown);
   // Never opened otherwise: opening a FIFO would wait for ever.
@@ -82,11 +81,19 @@ PlannedFile plan_file(const DosName& name) {
   fs.close(handle);
   errno = error;
   if (!known) system_fault("cannot open", shown);
-  if (!opened.same_file(file.status) || opened.kind != FileKind::regular)
-    replaced_while_checked(shown);
+  if (!opened.same_file(file.status) || opened.kind != FileKind::regular) return std::nullopt;
   file.status = opened;
   file.refusal = refusal_of(file, fixed);
   return file;
+}
+
+}  // namespace
+
+PlannedFile plan_file(const DosName& name) {
+  for (int looks = 0; looks < kMostLooks; ++looks) {
+    if (std::optional<PlannedFile> file = plan_once(name)) return *file;
+  }
+  fault("cannot rewrite " + name.text() + ": it kept being replaced while it was checked");
 }
 
 namespace {

@@ -28,12 +28,12 @@ struct PlannedFile {
 // symbolic link only when the link was made by the running user or by the owner of the file it
 // leads to (as the kernel's rule for links in shared folders has it); anything else is a Fault
 // naming it. Then whether the run may replace it: the file and its folder writable by the running
-// user, the file neither append-only nor immutable, its owner and group keepable.
+// user, the file neither append-only nor immutable, its owner and group keepable. A name replaced
+// while it is checked is checked again from its new state.
 PlannedFile plan_file(const DosName& name);
 
-// Plans the file again from its new state, after a change by someone else made its rewrite put
-// another file under the name (an editor saved over it); false, the plan as it was, when the
-// file may not be planned now.
+// Plans the file again from its new state, when someone else put another file under its name (an
+// editor saved over it); false, the plan as it was, when the file may not be planned now.
 bool replan(PlannedFile& file);
 
 // Whether the name still leads to the planned file (the same file on the same device); a look

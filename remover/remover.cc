@@ -332,6 +332,8 @@ bool strip_planned_dir_file(Console& console, dos::PlannedFile& file, dos::RunLo
                                        "left as it was.");
         return false;
       case Outcome::replaced:
+        // Done again from its new state, as checked anew.
+        if (tries < kMostTries && dos::replan(file)) continue;
         show_left_caution(console, name +
                                        " no longer names the file that was checked; it was left "
                                        "as it is.");

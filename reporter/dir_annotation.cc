@@ -390,6 +390,8 @@ void annotate_dir_file(RunState& state, dos::PlannedFile& file, DirDestination& 
                                             " kept changing while it was rewritten (uploads); it "
                                             "was left as it was, without new tags.");
       case DirOutcome::replaced:
+        // Done again from its new state, as checked anew.
+        if (tries < kMostTries && dos::replan(file)) continue;
         return show_replaced_caution(state, file);
       case DirOutcome::busy:
         return show_left_caution(state, file.name +
