@@ -5,7 +5,6 @@
 #include "console/terminal_output.h"
 
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -13,7 +12,7 @@
 
 #include "console/cp437.h"
 #include "console/dos_colours.h"
-#include "process/full_io.h"
+#include "console/output_target.h"
 #include "process/interrupt.h"
 
 namespace {
@@ -58,7 +57,7 @@ class TerminalOutput : public ConsoleOutput {
  public:
   TerminalOutput(int fd, std::string* sink, std::unique_ptr<Terminfo> entry,
                  TerminalOptions options)
-      : fd_(fd), sink_(sink), entry_(std::move(entry)), options_(options) {
+      : target_(fd, sink), entry_(std::move(entry)), options_(options) {
     for (int foreground = 0; foreground < 32; ++foreground) {
       for (int background = 0; background < 8; ++background) {
         attributes_[foreground][background] = attributes(*entry_, foreground, background);
@@ -73,7 +72,7 @@ class TerminalOutput : public ConsoleOutput {
   }
 
   ~TerminalOutput() override {
-    if (sink_ == nullptr) set_interrupt_output({});
+    if (!target_.to_string()) set_interrupt_output({});
   }
 
   void before_line_end(const Screen& screen) override { draw(screen); }
@@ -130,7 +129,7 @@ class TerminalOutput : public ConsoleOutput {
       draw(screen);
       return;
     }
-    if (sink_ == nullptr) hold_back(screen);
+    if (!target_.to_string()) hold_back(screen);
   }
 
   // The bell comes with what it is about on the screen.
@@ -147,7 +146,7 @@ class TerminalOutput : public ConsoleOutput {
     draw(screen);
     out_ += final_reset(screen, lowest_line(screen));
     // The terminal is given back: an interrupt from now on has nothing to undo on it.
-    if (sink_ == nullptr) set_interrupt_output({});
+    if (!target_.to_string()) set_interrupt_output({});
     interrupt_bytes_.clear();
     region_top_ = 0;
     region_bottom_ = 0;
@@ -161,7 +160,7 @@ class TerminalOutput : public ConsoleOutput {
     draw(screen);
   }
 
-  int error() const override { return error_; }
+  int error() const override { return target_.error(); }
 
  private:
   // The first output puts the terminal in a known state: no region, the whole screen erased.
@@ -230,7 +229,7 @@ class TerminalOutput : public ConsoleOutput {
     held_.fill({0, 0});
     print_row_ = screen.cursor_row();
     print_column_ = screen.cursor_column();
-    if (sink_ == nullptr) {
+    if (!target_.to_string()) {
       lowest_known_ = lowest_line(screen);
       register_interrupt_reset(screen);
     }
@@ -372,23 +371,13 @@ class TerminalOutput : public ConsoleOutput {
     set_interrupt_output(bytes);
   }
 
-  void send() {
-    if (out_.empty()) return;
-    if (sink_ != nullptr) {
-      *sink_ += out_;
-    } else if (error_ == 0 && !write_all(fd_, out_)) {
-      error_ = errno;
-    }
-    out_.clear();
-  }
+  void send() { target_.send(out_); }
 
-  int fd_;
-  std::string* sink_;
+  OutputTarget target_;
   std::unique_ptr<Terminfo> entry_;
   TerminalOptions options_;
   std::array<std::array<std::string, 8>, 32> attributes_;
   std::string out_;
-  int error_ = 0;
   bool started_ = false;
   bool clear_pending_ = false;
   std::array<std::array<Cell, Screen::kColumns>, Screen::kRows> shadow_{};

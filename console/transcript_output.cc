@@ -5,17 +5,16 @@
 #include "console/transcript_output.h"
 
 #include <array>
-#include <cerrno>
 
 #include "console/cp437.h"
-#include "process/full_io.h"
+#include "console/output_target.h"
 
 namespace {
 
 class TranscriptOutput : public ConsoleOutput {
  public:
   TranscriptOutput(int fd, std::string* sink, TranscriptBytes bytes)
-      : fd_(fd), sink_(sink), bytes_(bytes) {}
+      : target_(fd, sink), bytes_(bytes) {}
 
   void before_line_end(const Screen& screen) override {
     if (joining_) {
@@ -112,7 +111,7 @@ class TranscriptOutput : public ConsoleOutput {
     send();
   }
 
-  int error() const override { return error_; }
+  int error() const override { return target_.error(); }
 
  private:
   struct RowState {
@@ -226,21 +225,11 @@ class TranscriptOutput : public ConsoleOutput {
   }
 
   // After a failed write nothing more is written: the error is kept for the program.
-  void send() {
-    if (pending_.empty()) return;
-    if (sink_ != nullptr) {
-      *sink_ += pending_;
-    } else if (error_ == 0 && !write_all(fd_, pending_)) {
-      error_ = errno;
-    }
-    pending_.clear();
-  }
+  void send() { target_.send(pending_); }
 
-  int fd_;
-  std::string* sink_;
+  OutputTarget target_;
   TranscriptBytes bytes_;
   std::string pending_;
-  int error_ = 0;
   bool joining_ = false;
   std::array<RowState, Screen::kRows + 1> rows_{};  // indexed by row from 1
   bool entered_by_line_end_ = false;
