@@ -3,11 +3,15 @@
 #include "console/keyboard.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "process/fault.h"
+#include "process/full_io.h"
 #include "process/interrupt.h"
 
 namespace {
@@ -46,6 +50,17 @@ Keyboard::~Keyboard() {
   if (!terminal_) return;
   tcsetattr(STDIN_FILENO, TCSANOW, &g_original_mode);
   set_interrupt_terminal_mode(nullptr, nullptr);
+}
+
+void Keyboard::show_question(std::string_view question) const {
+  if (!terminal_ || isatty(STDOUT_FILENO) == 1) return;
+  const int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (tty < 0) return;
+  std::string line;
+  for (char c : question) line += c >= 0x20 && c < 0x7f ? c : '?';
+  line += "\r\n";
+  write_all(tty, line);  // a terminal that cannot be written to shows nothing, as before
+  close(tty);
 }
 
 int Keyboard::read_key() {

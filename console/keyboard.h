@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 class Keyboard {
  public:
@@ -21,6 +22,10 @@ class Keyboard {
 
   // Waits for the next key and gives its byte (0 to 255), kAlt + a byte, kExtended or kEnd.
   int read_key();
+  // Shows a question on the terminal the keys come from when standard output goes elsewhere (a
+  // log): a person at the keyboard then sees what is asked. Bytes other than printable ASCII show
+  // as "?"; nothing is shown when standard input is no terminal or standard output is one.
+  void show_question(std::string_view question) const;
   // Called when a wait for a key is woken by a signal (the program went on after a stop, or the
   // window was resized), so that the screen can be drawn again.
   void set_wake_call(std::function<void()> call) { wake_call_ = std::move(call); }

@@ -27,7 +27,8 @@ int pix_off_program(std::string_view command_tail) {
     keyboard.set_wake_call([&console] { console->flush(); });
     try {
       status = remove_resolutions(
-          *console, [&keyboard] { return keyboard.read_key(); }, command_tail);
+          *console, [&keyboard] { return keyboard.read_key(); }, command_tail,
+          [&keyboard](std::string_view question) { keyboard.show_question(question); });
     } catch (const Busy& busy) {
       show_fault(*console, "pix-off", busy.what());
       status = 1;

@@ -55,10 +55,12 @@ void show_wrong_file(Console& console) {
               "configuration file."});
 }
 
-char ask_at_row_12(Console& console, std::string_view question, const KeySource& keys) {
+char ask_at_row_12(Console& console, std::string_view question, const KeySource& keys,
+                   const QuestionShower& show_question) {
   console.move_to(12, 1);
   console.print_line(question);
   console.bell();
+  if (show_question) show_question(question);
   return ask_yes_no(console, keys);
 }
 
@@ -376,7 +378,8 @@ bool strip_dir_file(Console& console, std::string_view dir_name) {
   return strip_planned_dir_file(console, plan.files.front(), lock);
 }
 
-int remove_resolutions(Console& console, const KeySource& keys, std::string_view command_tail) {
+int remove_resolutions(Console& console, const KeySource& keys, std::string_view command_tail,
+                       const QuestionShower& show_question) {
   console.clear_screen();
   std::string config_name = dos::upper_case(trim(command_tail));
   if (config_name.empty()) {
@@ -386,7 +389,7 @@ int remove_resolutions(Console& console, const KeySource& keys, std::string_view
 
   if (ask_at_row_12(console,
                     "Have you backed up your DIR files as explained in the documentation? (Y/N)",
-                    keys) == 'N') {
+                    keys, show_question) == 'N') {
     console.clear_screen();
     console.move_to(12, 1);
     console.bell();
@@ -397,8 +400,8 @@ int remove_resolutions(Console& console, const KeySource& keys, std::string_view
 
   console.clear_screen();
   if (ask_at_row_12(console,
-                    "Is " + config_name + " the name of the SECOND configuration file? (Y/N)",
-                    keys) == 'N') {
+                    "Is " + config_name + " the name of the SECOND configuration file? (Y/N)", keys,
+                    show_question) == 'N') {
     show_wrong_file(console);
     return 0;
   }

@@ -10,6 +10,8 @@
 // Where the answers come from: each call gives the next key's byte (0 to 255), or Keyboard::kEnd
 // once the input has ended.
 using KeySource = std::function<int()>;
+// Shows a question where the person at the keyboard sees it, when the screen goes elsewhere.
+using QuestionShower = std::function<void(std::string_view)>;
 
 // The usage lines shown when the command tail names no configuration file.
 inline constexpr std::string_view kUsageLines[] = {
@@ -29,7 +31,9 @@ inline constexpr std::string_view kWorkFile = "tempfile.$$$";
 // when another run holds the board (Busy; nothing touched), 255 when a DIR file kept changing and
 // was left as it was. A fault (a DIR file that cannot be read or rewritten, a full disk) is a
 // Fault; DIR files done before it stay rebuilt.
-int remove_resolutions(Console& console, const KeySource& keys, std::string_view command_tail);
+// Each question is also given to `show_question`, where set.
+int remove_resolutions(Console& console, const KeySource& keys, std::string_view command_tail,
+                       const QuestionShower& show_question = {});
 
 // Waits for a Y or N key in either case and gives it in upper case; other keys are ignored and
 // nothing is echoed. At the end of the input the answer is 'N'.

@@ -103,6 +103,34 @@ TEST_F(PixOffTerminal, FaultLineInLightRed) {
   expect_mode_given_back(terminal);
 }
 
+// Standard output to a log, the keys from the terminal (pix-off PIXTALO.CFG > log): the questions
+// are shown on the terminal too, and the log holds the run's transcript.
+TEST(PixOffTerminalLog, TheQuestionsAreShownOnTheTerminalWhenTheScreenGoesToALog) {
+  if (!TerminalSession::available()) GTEST_SKIP() << "tmux is not on PATH";
+  ScratchDir scratch;
+  scratch.write("PIXTALO.CFG", "DIR1\r\n");
+  scratch.write("DIR1", sample_dir_file::long_file());
+  TerminalSession terminal;
+  terminal.start("/bin/sh",
+                 {"-c", "exec '" + executable("pix-off") + "' PIXTALO.CFG > pix-off.log"},
+                 scratch.path());
+  ASSERT_TRUE(terminal.wait_for_text(kBackupQuestion));
+  terminal.send_keys("y");
+  ASSERT_TRUE(terminal.wait_for_text(kNameQuestion));
+  terminal.send_keys("y");
+  ASSERT_TRUE(terminal.wait_for_end());
+  EXPECT_EQ(terminal.exit_status(), 0);
+  const std::vector<std::string> rows = terminal.rows();
+  EXPECT_EQ(rows[0], kBackupQuestion);
+  EXPECT_EQ(rows[1], kNameQuestion);
+  EXPECT_EQ(rows[2], "") << "only the questions reach the terminal";
+  expect_mode_given_back(terminal);
+  const std::string log = scratch.read("pix-off.log");
+  EXPECT_THAT(log, HasSubstr(std::string(kBackupQuestion) + "\n"));
+  EXPECT_THAT(log, HasSubstr("Renaming DIR1 to TEMPFILE.$$$\n"));
+  EXPECT_EQ(scratch.read("DIR1"), sample_dir_file::long_file_cleaned());
+}
+
 // Alt+Y and Alt+N (Escape, then the letter) answer; an arrow, a function key and Alt with another
 // letter are each one key, ignored whole.
 TEST_F(PixOffTerminal, AltKeysAnswerOtherEscapeSequencesAreIgnoredWhole) {
