@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Extra cmake settings, e.g. CMAKE_ARGS=-DPIXTAL_SANITIZE=ON for the sanitizer build.
 CMAKE_ARGS ?=
 
-.PHONY: all build test demo install clean
+.PHONY: all build test demo install uninstall clean
 
 all: build
 
@@ -20,6 +20,12 @@ demo: build
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+
+# Removes what `make install` put there, as it listed it in the build's install_manifest.txt.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || \
+	  { echo "no $(BUILD)/install_manifest.txt: nothing was installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
 
 clean:
 	rm -rf $(BUILD)

@@ -105,11 +105,12 @@ bool is_control_byte(char c) {
   return byte < 32 || byte == 127;
 }
 
-// "%-14s"
+// "%-14s", and a blank after a name that fills it (one found by an exact template), so that it
+// never runs into the version column.
 char* put_name_column(char* at, std::string_view name) {
   at = put_text(at, name);
   using listing_layout::kNameWidth;
-  if (name.size() < kNameWidth) at = put_blanks(at, kNameWidth - name.size());
+  at = put_blanks(at, name.size() < kNameWidth ? kNameWidth - name.size() : 1);
   return at;
 }
 

@@ -48,7 +48,9 @@ TEST(ListingTest, FileStampFromDosWords) {
 TEST(ListingTest, NameColumnIsFourteenWideAndNeverCut) {
   EXPECT_EQ(name_column("A.GIF"), "A.GIF         ");
   EXPECT_EQ(name_column("ABCDEFGH.GIF"), "ABCDEFGH.GIF  ");
-  EXPECT_EQ(name_column("a_much_longer_name.gif"), "a_much_longer_name.gif");
+  EXPECT_EQ(name_column("a_much_longer_name.gif"), "a_much_longer_name.gif ");
+  EXPECT_EQ(name_column("ABCDEFGHIJKLM"), "ABCDEFGHIJKLM ");
+  EXPECT_EQ(name_column("ABCDEFGHIJKLMN"), "ABCDEFGHIJKLMN ");
   EXPECT_EQ(name_column(""), "              ");
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lister/listing.h"
@@ -10,12 +11,28 @@
 #include "process/fault.h"
 #include "process/standard_output.h"
 
+namespace {
+
+// The synopsis and the options, then the usage text of the bare command.
+constexpr std::string_view kOptions =
+    "usage: pixlst [--] [drive][path]filename [<repeat>]\r\n"
+    "       pixlst --help | --version\r\n"
+    "  filename   a template: a file name that may hold wildcards (*?), such as\r\n"
+    "             'PICS\\*.GIF'; quote it, so that the shell leaves its \\ and\r\n"
+    "             wildcards alone\r\n"
+    "  --help     show this text\r\n"
+    "  --version  show the version\r\n"
+    "  --         end of the options (for a file named like one)\r\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const CommandOptions options = read_command_options(argc, argv);
   StandardOutput out;
   try {
     int status = 0;
     if (options.request == CommandOptions::Request::help) {
+      out.write(kOptions);
       show_usage(out);
     } else if (options.request == CommandOptions::Request::version) {
       out.write("pixlst " + std::string(kProgramVersion) + "\r\n");

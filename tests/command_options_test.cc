@@ -190,11 +190,15 @@ TEST(CommandOptions, HelpAndVersionPrintTheirTextAndTouchNothing) {
 
 TEST(CommandOptions, HelpIsTheProgramsOwnUsageText) {
   ScratchDir empty;
-  // pixlst's usage text is what it shows without arguments (there with exit status 1).
+  // pixlst's: the synopsis and the options, then the usage text it shows without arguments (there
+  // with exit status 1), which says nothing of a shell.
   RunResult bare = run_in(empty, "pixlst", {});
   EXPECT_EQ(bare.status, 1);
-  EXPECT_EQ(help_text("pixlst"), bare.output);
   EXPECT_EQ(testing_support::text_lines(bare.output).size(), 14u);
+  const std::string lister_help = help_text("pixlst");
+  ASSERT_GE(lister_help.size(), bare.output.size());
+  EXPECT_EQ(lister_help.substr(lister_help.size() - bare.output.size()), bare.output);
+  EXPECT_NE(lister_help.find("quote it"), std::string::npos) << lister_help;
 
   // pix-off's: the synopsis, then the usage lines it shows without a command tail.
   bare = run_in(empty, "pix-off", {});
@@ -215,7 +219,6 @@ TEST(CommandOptions, UsageOfHelpIsTheManualPagesSynopsisAndNamesEveryOption) {
     const std::vector<std::string> options = man_options(program);
     EXPECT_GE(options.size(), 3u) << program << ": the manual page lists no options";
     for (const std::string& option : options) {
-      if (std::string(program) == "pixlst") continue;  // its usage text is the one of the DOS days
       EXPECT_NE(help.find("\n  " + option + " "), std::string::npos)
           << program << " --help does not explain " << option;
     }

@@ -144,4 +144,15 @@ TEST_F(DirTags, AReplacedPictureLeavesOneTagAndPixOffGivesTheFilesBack) {
   }
 }
 
+// One rule for long lines: a line of up to 64 KiB (65,536 bytes before its line end) is read
+// whole, and an entry that long gets its tag on a tag line below it; a longer line is too long to
+// be held, is part of no description and passes through unchanged, so it gets no tag.
+TEST_F(DirTags, AnEntryLineOf64KiBIsTaggedALongerOnePassesThrough) {
+  const std::string held = kA + std::string(65536 - kA.size(), 'w');
+  const std::string longer = held + "w";
+  board_.write("BARS", crlf_lines({held, longer}));
+  ASSERT_NO_FATAL_FAILURE(pixtal());
+  EXPECT_EQ(board_.read("BARS"), crlf_lines({held, kTagLine + "[640x480x256]", longer}));
+}
+
 }  // namespace

@@ -162,7 +162,7 @@ TEST(PixlstTest, HostNamesInLowerCaseAndBytesAbove127) {
           }) +
           heading("a_long_picture_name.gif") +
           crlf_lines({
-              "a_long_picture_name.gif89a    16 x  16 x 2           8        20   01/02/26  "
+              "a_long_picture_name.gif 89a    16 x  16 x 2           8        20   01/02/26  "
               "03:04:06",
               "",
               "4 files listed.",
