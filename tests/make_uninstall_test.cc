@@ -20,9 +20,8 @@ TEST(MakeUninstall, TakesOutWhatMakeInstallPut) {
   ScratchDir prefix;
   prefix.write("share/keep.txt", "not ours\n");
   // As make install does once the build is done: cmake --install lists what it puts there.
-  RunResult install =
-      testing_support::run("/usr/bin/cmake", {"--install", build, "--prefix", prefix.path()},
-                           prefix.path());
+  RunResult install = testing_support::run(
+      "/usr/bin/cmake", {"--install", build, "--prefix", prefix.path()}, prefix.path());
   ASSERT_EQ(install.status, 0) << install.output << install.errors;
   for (const char* file : {"bin/pixtal", "bin/pixlst", "bin/pix-off", "share/man/man1/pixtal.1",
                            "share/man/man1/pix-off.1", "share/man/man1/pixlst.1"})

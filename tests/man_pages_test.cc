@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,16 +189,26 @@ std::string operations_of(const std::function<int()>& program, const ScratchDir&
   return text.str();
 }
 
-// A file name of a FILES section as a pattern of the last part of a path: ".NAME.pixtal-new"
-// stands for any name.
-std::regex name_pattern(const std::string& name) {
-  std::string pattern;
-  for (char c : name) {
-    if (std::string(".$[]()*+?^{}|\\").find(c) != std::string::npos) pattern += '\\';
-    pattern += c;
+// Whether an operation ("<primitive> <path> [<path>]" a line) works on a file of the name a FILES
+// section gives: the last part of one of its paths is the name, where "NAME" in it stands for any
+// name
+// (".NAME.pixtal-new").
+bool works_on(const std::string& operations, const std::string& name) {
+  const std::size_t stand_in = name.find("NAME");
+  const std::string before = name.substr(0, stand_in);
+  const std::string after = stand_in == std::string::npos ? "" : name.substr(stand_in + 4);
+  std::istringstream words(operations);
+  for (std::string path; words >> path;) {
+    const std::string last =
+        path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    if (stand_in == std::string::npos) {
+      if (last == name) return true;
+    } else if (last.size() > before.size() + after.size() && last.rfind(before, 0) == 0 &&
+               last.ends_with(after)) {
+      return true;
+    }
   }
-  pattern = std::regex_replace(pattern, std::regex("NAME"), "[^/ ]+");
-  return std::regex("(^|[ /])" + pattern + "($|\n)");
+  return false;
 }
 
 TEST(ManPages, EveryFileAPageNamesIsOneTheProgramWorksOn) {
@@ -223,14 +232,14 @@ TEST(ManPages, EveryFileAPageNamesIsOneTheProgramWorksOn) {
       for (std::size_t comma; (comma = tag.find(", ")) != std::string::npos;) {
         const std::string first = tag.substr(0, comma);
         tag = tag.substr(comma + 2);
-        EXPECT_TRUE(std::regex_search(*ops, name_pattern(first))) << program << ": " << first;
+        EXPECT_TRUE(works_on(*ops, first)) << program << ": " << first;
         ++names;
       }
       if (tag.find(' ') != std::string::npos || tag.find('-') == 0 ||
           tag.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ.$") == std::string::npos ||
           tag == "config-file" || tag == "second-config-file")
         continue;
-      EXPECT_TRUE(std::regex_search(*ops, name_pattern(tag))) << program << ": " << tag;
+      EXPECT_TRUE(works_on(*ops, tag)) << program << ": " << tag;
       ++names;
     }
     EXPECT_GE(names, 1) << program;

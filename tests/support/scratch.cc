@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -221,13 +220,35 @@ std::string without_line_ends(std::string_view text) {
   return result;
 }
 
+namespace {
+
+// "pixtal 2.0, 2026-12-30 13:16:57 UTC": a program, its version, the date, the time, a zone.
+bool is_run_heading(std::string_view line) {
+  for (std::string_view program : {"pixtal ", "pix-off "}) {
+    if (line.substr(0, program.size()) != program) continue;
+    std::string_view rest = line.substr(program.size());
+    const std::size_t comma = rest.find(", ");
+    if (comma == std::string_view::npos || comma == 0) return false;
+    const std::string_view version = rest.substr(0, comma);
+    if (version.find_first_not_of("0123456789.") != std::string_view::npos) return false;
+    const std::string_view when = rest.substr(comma + 2);
+    const std::string_view shape = "dddd-dd-dd dd:dd:dd ";
+    if (when.size() <= shape.size()) return false;
+    for (std::size_t k = 0; k < shape.size(); ++k) {
+      const bool digit = when[k] >= '0' && when[k] <= '9';
+      if (shape[k] == 'd' ? !digit : when[k] != shape[k]) return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string without_run_heading(std::string_view transcript) {
-  static const std::regex heading(
-      "(pixtal|pix-off) [0-9]+\\.[0-9]+, [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} "
-      "[^\n]+");
   const std::size_t end = transcript.find('\n');
-  const std::string first(transcript.substr(0, end));
-  if (end == std::string_view::npos || !std::regex_match(first, heading)) {
+  const std::string_view first = transcript.substr(0, end);
+  if (end == std::string_view::npos || !is_run_heading(first)) {
     ADD_FAILURE() << "the transcript does not open with the run's heading: " << first;
     return std::string(transcript);
   }
