@@ -19,7 +19,12 @@ void TagChanges::Side::line(std::string_view text, bool whole) {
     return;
   }
   const TagPlace place = find_tag(visible);
-  if (place.kind != TagPlace::Kind::none) tags.back() = place.tag;
+  if (place.kind != TagPlace::Kind::none) {
+    tags.back() = place.tag;
+  } else if (is_column_34_line(text)) {
+    // The layout an earlier tool wrote: the annotation keeps or replaces it as the block's tag.
+    tags.back() = std::string(column_34_tag(text));
+  }
 }
 
 void TagChanges::old_line(std::string_view line, bool whole) {

@@ -318,6 +318,21 @@ TEST(Check, AGifCutShortIsSaidSo) {
       << r.output;
 }
 
+// A resolution line with its tag from column 34 is its block's tag: a stale one replaced is a
+// retag, as the run counts it.
+TEST(Check, CountsAColumn34ResolutionLineAsItsBlocksTag) {
+  ScratchDir board, temporary;
+  write_small_board(board, crlf_lines({"PIC.GIF          2000  05-26-90  A picture",
+                                       "                               | [320x200x16]",
+                                       "LATE.GIF         2000  05-26-90  After it"}));
+  RunResult r = pixtal(board.path(), {"--check", "PIXTAL.CFG"}, temporary);
+  EXPECT_EQ(r.status, 1) << r.output << r.errors;
+  EXPECT_NE(r.output.find("+                               | [640x480x256]\n"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("\nDIR1: 1 entry tagged, 1 retagged, 0 untagged\n"), std::string::npos)
+      << r.output;
+}
+
 TEST(Check, ALineTooLongToBeHeldGetsTheRunsAnswer) {
   ScratchDir board, temporary;
   const std::string long_line(70000, 'x');
