@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t kBlock = 64 * 1024;
 constexpr std::size_t kNameMax = 255;
 constexpr std::string_view kMark = ".pixtal-new";
+constexpr int kMostSaveNames = 100;
 
 HostPath temporary_beside(const HostPath& target) {
   std::string base(target.final_part());
@@ -256,9 +257,10 @@ bool FileRewrite::settle_swap() {
   FileStatus back;
   if (!fs.status(temporary_, false, back)) system_fault("cannot rewrite", name_);
   if (!back.same_file(made_)) {
-    // Saved over yet again between the two swaps: that file stays where it now is.
+    // Saved over yet again between the two swaps: that file is kept under a name of its own.
+    HostPath kept = keep_second_save();
     fault("cannot rewrite " + name_ + ": it was saved over twice while it was replaced; " +
-          "the second save is in " + temporary_.text());
+          "the second save is in " + kept.text());
   }
   int made = fs.open(temporary_, OpenMode::read);
   if (made < 0) system_fault("cannot read", name_);
@@ -272,6 +274,23 @@ bool FileRewrite::settle_swap() {
   if (!fs.remove(temporary_)) system_fault("cannot rewrite", name_);
   forget_temporary();
   return false;
+}
+
+// The file at the temporary name, a save that no run may take for a leftover, moved to a visible
+// name beside the file that names nothing yet (NAME.saved, NAME.saved2, ...). Where none can be
+// had it stays at the temporary name, which then is no longer removed. Gives where it is.
+HostPath FileRewrite::keep_second_save() {
+  FileSystem& fs = file_system();
+  HostPath at = temporary_;
+  forget_temporary();
+  std::string base(target_.final_part());
+  for (int n = 1; n <= kMostSaveNames; ++n) {
+    std::string suffix = n == 1 ? ".saved" : ".saved" + std::to_string(n);
+    HostPath name = target_.folder() / (base.substr(0, kNameMax - suffix.size()) + suffix);
+    if (fs.rename_new(at, name)) return name;
+    if (errno != EEXIST) break;
+  }
+  return at;
 }
 
 // The old file, renamed over, may still gain bytes from a writer that had it open: they go on

@@ -65,6 +65,7 @@ class FileRewrite {
   bool still_as_read();
   void carry_over(int from, std::uint64_t offset);
   bool settle_swap();
+  HostPath keep_second_save();
   bool take_late_changes();
   void discard_temporary();
   std::string name_;

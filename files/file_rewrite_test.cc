@@ -315,7 +315,7 @@ TEST(FileRewrite, AFileChangedSinceItWasReadIsNotReplaced) {
 
 // Saves `content` over `path` as an editor does: a new file renamed over the name.
 void save_over(const std::string& path, const std::string& content) {
-  const std::string saved = path + ".saved";
+  const std::string saved = path + ".editing";
   int fd = ::open(saved.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
@@ -504,6 +504,53 @@ TEST(FileRewrite, AnEditorsSaveAtAnyOperationIsKept) {
       EXPECT_EQ(entries(scratch.path()), Names{"DIR1"});
       if (HasFailure()) return;
     }
+  }
+}
+
+// Saved over once just before the swap and again between the swap and the swap back: the first
+// save is the file, the second is kept under a visible name beside it that names nothing yet (a
+// later run removes only hidden temporaries), and the fault names it.
+TEST(FileRewrite, ASecondSaveWhileTheFileIsReplacedIsKeptUnderAVisibleName) {
+  struct Case {
+    const char* what;
+    Names already;     // files beside DIR1 before the rewrite
+    const char* kept;  // where the second save goes
+  };
+  const Case cases[] = {
+      {"nothing beside it", {}, "DIR1.saved"},
+      {"an earlier second save beside it", {"DIR1.saved"}, "DIR1.saved2"},
+      {"two earlier ones", {"DIR1.saved", "DIR1.saved2"}, "DIR1.saved3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    scratch.write("DIR1", "old line\r\n");
+    for (const std::string& name : c.already) scratch.write(name, "someone's " + name);
+    const std::string path = scratch.at("DIR1");
+    int exchanges = 0;
+    WatchedRewrite run = rewrite_watched(
+        path,
+        [&](std::int64_t, const std::string& operation) {
+          if (!operation.starts_with("exchange ")) return;
+          save_over(path, ++exchanges == 1 ? "first save\r\n" : "second save\r\n");
+        },
+        false);
+    EXPECT_EQ(exchanges, 2);
+    EXPECT_EQ(run.fault, "cannot rewrite " + path +
+                             ": it was saved over twice while it was replaced; the second save "
+                             "is in " +
+                             scratch.at(c.kept));
+    EXPECT_EQ(scratch.read("DIR1"), "first save\r\n");
+    EXPECT_EQ(scratch.read(c.kept), "second save\r\n");
+    for (const std::string& name : c.already) EXPECT_EQ(scratch.read(name), "someone's " + name);
+    Names expected = c.already;
+    expected.push_back("DIR1");
+    expected.push_back(c.kept);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(scratch.path()), expected);
+    // The next run's tidying leaves it.
+    remove_leftover_rewrites(HostPath(scratch.path()));
+    EXPECT_EQ(scratch.read(c.kept), "second save\r\n");
   }
 }
 

@@ -104,6 +104,8 @@ class FileSystem {
   // nothing loses its last name. False with EINVAL (or ENOSYS, ENOTSUP) where the file system
   // cannot.
   virtual bool exchange(const HostPath& first, const HostPath& second) = 0;
+  // Renames only where `to` names nothing yet: false with EEXIST when it does, never replacing.
+  virtual bool rename_new(const HostPath& from, const HostPath& to) = 0;
   virtual bool remove(const HostPath& path) = 0;
   // The path with every symbolic link followed.
   virtual bool real_path(const HostPath& path, HostPath& real) = 0;

@@ -192,6 +192,15 @@ bool RealFileSystem::exchange(const HostPath& first, const HostPath& second) {
   return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0;
 }
 
+bool RealFileSystem::rename_new(const HostPath& from, const HostPath& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  // A file system that cannot refuse in the rename: a second name, which never replaces, then the
+  // first name removed.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  return unlink(from.c_str()) == 0;
+}
+
 bool RealFileSystem::remove(const HostPath& path) {
   return unlink(path.c_str()) == 0;
 }

@@ -131,6 +131,11 @@ bool FaultyFileSystem::exchange(const HostPath& first, const HostPath& second) {
   return inner_.exchange(first, second);
 }
 
+bool FaultyFileSystem::rename_new(const HostPath& from, const HostPath& to) {
+  if (!pass("rename_new", from.text() + " " + to.text())) return false;
+  return inner_.rename_new(from, to);
+}
+
 bool FaultyFileSystem::remove(const HostPath& path) {
   if (!pass("remove", path.text())) return false;
   return inner_.remove(path);

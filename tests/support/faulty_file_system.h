@@ -69,6 +69,7 @@ class FaultyFileSystem : public FileSystem {
   bool close(int file) override;
   bool rename(const HostPath& from, const HostPath& to) override;
   bool exchange(const HostPath& first, const HostPath& second) override;
+  bool rename_new(const HostPath& from, const HostPath& to) override;
   bool remove(const HostPath& path) override;
   bool real_path(const HostPath& path, HostPath& real) override;
   bool sync_folder(const HostPath& folder) override;
