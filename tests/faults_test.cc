@@ -741,6 +741,14 @@ TEST_F(AsNobody, CheckGivesTheRunsAnswerOnDirFilesItMayNotWrite) {
       fs::permissions(dir.at(dir_name(k)), fs::perms(0644));
     }
   }
+  // Once tagged, a read-only DIR file is one the run leaves as it is: no trouble, as for the run.
+  ASSERT_EQ(as_nobody(executable("pixtal"), "PIXTAL.CFG").status, 0);
+  fs::permissions(dir.at("DIR2"), fs::perms(0444));
+  RunResult check =
+      as_nobody(executable("pixtal"), std::vector<std::string>{"--check", "PIXTAL.CFG"});
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_NE(check.output.find("\nDIR2: no change\n"), std::string::npos) << check.output;
+  EXPECT_EQ(as_nobody(executable("pixtal"), "PIXTAL.CFG").status, 0);
 }
 
 // A picture folder nobody may read is, to the lister, a folder without matching files.
