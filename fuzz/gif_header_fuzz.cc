@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string name(reinterpret_cast<const char*>(data), size < 20 ? size : 20);
   const std::string column = name_column(name);
-  require(column.starts_with(name) && column.size() == (name.size() < 14 ? 14 : name.size()),
+  // A name that fills the column keeps one blank before the version.
+  require(column.starts_with(name) && column.size() == (name.size() < 14 ? 14 : name.size() + 1),
           "name column");
   return 0;
 }

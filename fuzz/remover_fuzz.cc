@@ -1,7 +1,8 @@
 // Fuzz target: the remover's line rules and the rebuild of one DIR file. A true resolution line at
 // column 34, written out by its conditions, is always removed; a line that is cut loses only a tag
 // and blanks at its end; the rebuilt file holds every other line byte for byte, in order, each
-// ending in CR LF, then the bytes from a Ctrl-Z on as they stand, and the work file is gone.
+// ending in CR LF, then the bytes from a Ctrl-Z on as they stand, and the work file is gone. A
+// file with nothing to take out keeps its bytes.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,18 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> lines = lines_of(input);
   std::string expected;
+  bool changes = false;
   for (const std::string& line : lines) {
     bool resolution = is_resolution_line(line);
     if (resolution_line_by_conditions(line)) require(resolution, "a true resolution line goes");
+    changes = changes || resolution;
     if (resolution) continue;
     const std::optional<std::string> cut = without_appended_tag(line);
     if (cut) {
       require(line.size() >= cut->size() + 8, "a cut takes a blank and a tag at least");
+      changes = true;
     }
     expected += (cut ? *cut : line) + "\r\n";
   }
   // The bytes from a Ctrl-Z on stay as they stand.
   if (input.find('\x1a') != std::string::npos) expected += input.substr(input.find('\x1a'));
+  if (!changes) expected = input;
 
   fuzz_support::write_file("DIR1", input);
   Console console;
