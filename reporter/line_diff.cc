@@ -132,7 +132,7 @@ void LineDiff::take(Numbered step) {
   } else {
     ++hunk_.new_count;
   }
-  if (hunk_.lines.size() >= kMostHunkLines || hunk_bytes_ >= kMostHunkBytes) give_hunk(0);
+  if (hunk_.lines.size() >= kMostHunkLines || hunk_bytes_ >= kMostHunkBytes) give_hunk(0, true);
 }
 
 void LineDiff::open_hunk(const Numbered& change) {
@@ -156,8 +156,26 @@ void LineDiff::open_hunk(const Numbered& change) {
 }
 
 // Gives the hunk with the first `trailing_context` equal lines after its last change; the last
-// of those after them stay as the context before the next hunk.
-void LineDiff::give_hunk(std::size_t trailing_context) {
+// of those after them stay as the context before the next hunk. Away from the text's two ends a
+// hunk has as many equal lines after its changes as before them: patch takes a hunk with fewer
+// at one side as standing at that end of the file. So a part of a long run of changes (given at
+// `part`) gives up its lines before, and a hunk that opened with fewer than the
+// usual lines before (after such a part) ends with as few.
+void LineDiff::give_hunk(std::size_t trailing_context, bool part) {
+  std::size_t leading = 0;
+  while (leading < hunk_.lines.size() && hunk_.lines[leading].kind == ' ') ++leading;
+  const bool at_start = hunk_.old_first == 0 && hunk_.new_first == 0;
+  if (part) {
+    hunk_.lines.erase(hunk_.lines.begin(),
+                      hunk_.lines.begin() + static_cast<std::ptrdiff_t>(leading));
+    const auto dropped = static_cast<std::int64_t>(leading);
+    hunk_.old_first += dropped;
+    hunk_.new_first += dropped;
+    hunk_.old_count -= dropped;
+    hunk_.new_count -= dropped;
+  } else if (!at_start && leading < trailing_context) {
+    trailing_context = leading;
+  }
   for (std::size_t k = 0; k < trailing_context; ++k) {
     hunk_.lines.push_back({' ', std::move(after_[k].line.text)});
     ++hunk_.old_count;

@@ -67,7 +67,7 @@ class LineDiff {
   void step(char kind);
   void take(Numbered step);
   void open_hunk(const Numbered& change);
-  void give_hunk(std::size_t trailing_context);
+  void give_hunk(std::size_t trailing_context, bool part = false);
 
   std::function<void(const DiffHunk&)> sink_;
   std::size_t reach_;

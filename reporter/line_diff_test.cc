@@ -160,15 +160,29 @@ std::vector<DiffHunk> streamed(const Lines& old_lines, const Lines& new_lines) {
 TEST(LineDiff, LongTextsGiveTrueHunksOfBoundedSize) {
   std::mt19937 random(1990);
   for (int round = 0; round < 40; ++round) {
-    // Now and then every line changes: one run of changes far longer than a hunk may hold.
-    const bool all = round % 10 == 0;
-    auto [old_lines, new_lines] = edited_text(random, 3000, all ? 0 : 300);
-    if (all)
-      for (std::string& line : new_lines) line += " [1x1x2]";
+    // Now and then every line changes, or every line of the middle: one run of changes far
+    // longer than a hunk may hold.
+    const bool all = round % 10 == 0, middle = round % 10 == 5;
+    auto [old_lines, new_lines] = edited_text(random, 3000, all || middle ? 0 : 300);
+    for (std::size_t i = middle ? 500 : 0; (all || middle) && i < (middle ? 2500 : 3000); ++i)
+      new_lines[i] += " [1x1x2]";
     const auto hunks = line_diff(old_lines, new_lines);
     ASSERT_EQ(apply_hunks(old_lines, hunks), new_lines) << "round " << round;
-    for (const DiffHunk& hunk : hunks)
+    for (const DiffHunk& hunk : hunks) {
       EXPECT_LE(hunk.lines.size(), LineDiff::kMostHunkLines + 6) << "round " << round;
+      // As patch reads a hunk: fewer equal lines on one side than the other anchors it at that
+      // end of the file, so away from the ends the two sides are alike.
+      std::size_t before = 0, after = 0;
+      while (before < hunk.lines.size() && hunk.lines[before].kind == ' ') ++before;
+      while (after < hunk.lines.size() && hunk.lines[hunk.lines.size() - 1 - after].kind == ' ')
+        ++after;
+      const bool at_start = hunk.old_first <= 1 && hunk.new_first <= 1 && before < 3;
+      const bool at_end =
+          hunk.old_first + hunk.old_count - 1 == static_cast<std::int64_t>(old_lines.size());
+      if (!at_start && !at_end) {
+        EXPECT_EQ(before, after) << "round " << round;
+      }
+    }
     // Read as a check reads them, the texts give the same hunks.
     EXPECT_EQ(printed(streamed(old_lines, new_lines)), printed(hunks)) << "round " << round;
   }
