@@ -6,6 +6,21 @@
 #include "files/file_rewrite.h"
 #include "process/fault.h"
 
+void for_each_planned(DirPlan& plan, const std::function<void(dos::PlannedFile&)>& act) {
+  std::vector<dos::FileStatus> checked;
+  checked.reserve(plan.files.size());
+  for (const dos::PlannedFile& file : plan.files) checked.push_back(file.status);
+  for (std::size_t i = 0; i < plan.files.size(); ++i) {
+    for (std::size_t k = 0; k < i; ++k) {
+      if (checked[k].same_file(checked[i])) {
+        dos::replan(plan.files[i]);
+        break;
+      }
+    }
+    act(plan.files[i]);
+  }
+}
+
 DirPlan plan_dir_files(const std::vector<std::string>& names) {
   DirPlan plan;
   plan.files.reserve(names.size());

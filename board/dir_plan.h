@@ -19,6 +19,11 @@ struct DirPlan {
 // a Fault naming it, raised before anything is changed.
 DirPlan plan_dir_files(const std::vector<std::string>& names);
 
+// Acts on the plan's files in list order. A file that an earlier line of the list also names (the
+// same name twice, two spellings, a link and its target) is planned anew before its turn: the
+// earlier line's rewrite has put a new file in its place, which is no stranger's.
+void for_each_planned(DirPlan& plan, const std::function<void(dos::PlannedFile&)>& act);
+
 // Before a run changes anything: each folder of the plan is free of another run (else Busy) and
 // loses the temporary files that a killed rewrite left there. No folder stays locked.
 void claim_dir_folders(const DirPlan& plan, dos::RunLock& lock);

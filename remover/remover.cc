@@ -454,8 +454,8 @@ int remove_resolutions(Console& console, const KeySource& keys, std::string_view
   claim_dir_folders(plan, lock);
   refuse_unwritable_changes(plan, would_change);
   int status = 0;
-  for (dos::PlannedFile& file : plan.files) {
+  for_each_planned(plan, [&](dos::PlannedFile& file) {
     if (!strip_planned_dir_file(console, file, lock)) status = kFaultExitStatus;
-  }
+  });
   return status;
 }

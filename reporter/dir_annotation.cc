@@ -419,6 +419,7 @@ void annotate_dir_files(RunState& state, DirPlan& plan, DirDestination& destinat
   console.print_line("DONE");
   refuse_unwritable_changes(
       plan, [&state](const dos::PlannedFile& file) { return would_change(state, file); });
-  for (dos::PlannedFile& file : plan.files) annotate_dir_file(state, file, destination);
+  for_each_planned(plan,
+                   [&](dos::PlannedFile& file) { annotate_dir_file(state, file, destination); });
   console.new_line();
 }

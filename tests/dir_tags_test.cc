@@ -156,3 +156,31 @@ TEST_F(DirTags, AnEntryLineOf64KiBIsTaggedALongerOnePassesThrough) {
 }
 
 }  // namespace
+
+// A DIR file that the list names twice, or under a second spelling, is done at each line as the
+// file that the line before left: one clean block each time, no caution, the same tags.
+TEST_F(DirTags, ADirFileListedTwiceIsDoneCleanlyEachTime) {
+  board_.write("PIXTALO.CFG", crlf_lines({"BARS", "BARS", ".\\BARS"}));
+  RunResult run =
+      testing_support::run(executable("pixtal"), {"PIXTAL.CFG"}, board_.path(), {}, {"TZ=UTC"});
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(run.output.find("Caution:  DIR file"), std::string::npos) << run.output;
+  std::size_t blocks = 0;
+  for (std::size_t at = run.output.find("Processing DIR file"); at != std::string::npos;
+       at = run.output.find("Processing DIR file", at + 1)) {
+    const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+    EXPECT_NE(line.find("DONE"), std::string::npos) << line;
+    ++blocks;
+  }
+  EXPECT_EQ(blocks, 3U) << run.output;
+  EXPECT_EQ(board_.read("BARS"), dir_cases().front().expected);
+
+  RunResult off = testing_support::run(executable("pix-off"), {"PIXTALO.CFG"}, board_.path(), "yy");
+  ASSERT_EQ(off.status, 0) << off.output << off.errors;
+  std::size_t renames = 0;
+  for (std::size_t at = off.output.find("Renaming "); at != std::string::npos;
+       at = off.output.find("Renaming ", at + 1))
+    ++renames;
+  EXPECT_EQ(renames, 3U) << off.output;
+  EXPECT_EQ(board_.read("BARS"), dir_cases().front().input);
+}
