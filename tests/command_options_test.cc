@@ -3,10 +3,10 @@
 // changed; the usage lines of --help are the synopsis of the manual page.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/man_page.h"
 #include "tests/support/sample_board.h"
 #include "tests/support/scratch.h"
 
@@ -15,9 +15,10 @@ namespace {
 using testing_support::copy_sample_board;
 using testing_support::executable;
 using testing_support::folder_snapshot;
+using testing_support::macro_arguments;
+using testing_support::man_section;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
-using testing_support::source_path;
 
 const std::vector<std::string> kEnvironment = {"SOURCE_DATE_EPOCH=644220000", "TZ=UTC", "LC_ALL=C"};
 const char* const kPrograms[] = {"pixtal", "pixlst", "pix-off"};
@@ -25,51 +26,6 @@ const char* const kPrograms[] = {"pixtal", "pixlst", "pix-off"};
 RunResult run_in(const ScratchDir& folder, const std::string& program,
                  const std::vector<std::string>& arguments, const std::string& input = "yy") {
   return testing_support::run(executable(program), arguments, folder.path(), input, kEnvironment);
-}
-
-std::vector<std::string> man_page_lines(const std::string& program) {
-  std::ifstream in(source_path("man/" + program + ".1"));
-  EXPECT_TRUE(in) << "no manual page for " << program;
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
-
-// The lines of one section of a manual page, up to the next .SH.
-std::vector<std::string> man_section(const std::string& program, const std::string& section) {
-  std::vector<std::string> lines;
-  bool inside = false;
-  for (const std::string& line : man_page_lines(program)) {
-    if (line.rfind(".SH", 0) == 0) {
-      inside = line == ".SH " + section;
-      continue;
-    }
-    if (inside) lines.push_back(line);
-  }
-  return lines;
-}
-
-// The words of a macro line: blanks separate them, double quotes keep blanks inside one.
-std::vector<std::string> macro_arguments(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false, any = false;
-  for (char c : text) {
-    if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if (c == ' ' && !quoted) {
-      if (any) words.push_back(word);
-      word.clear();
-      any = false;
-    } else {
-      word += c;
-      any = true;
-    }
-  }
-  if (any) words.push_back(word);
-  return words;
 }
 
 std::string unescape(std::string text) {

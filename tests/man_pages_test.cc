@@ -15,51 +15,17 @@
 #include "remover/pix_off_program.h"
 #include "reporter/pixtal_program.h"
 #include "tests/support/faulty_run.h"
+#include "tests/support/man_page.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::executable;
+using testing_support::macro_arguments;
+using testing_support::man_section;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
-
-// The lines of a section of a manual page, from its .SH line to the next.
-std::vector<std::string> man_section(const std::string& program, const std::string& section) {
-  std::ifstream page(std::string(PIXTAL_SOURCE_DIR) + "/man/" + program + ".1");
-  std::vector<std::string> lines;
-  bool inside = false;
-  for (std::string line; std::getline(page, line);) {
-    if (line.rfind(".SH ", 0) == 0) {
-      inside = line == ".SH " + section;
-      continue;
-    }
-    if (inside) lines.push_back(line);
-  }
-  return lines;
-}
-
-// The words of a macro's arguments: blanks separate them, double quotes group them.
-std::vector<std::string> macro_words(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false, any = false;
-  for (char c : text) {
-    if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if (c == ' ' && !quoted) {
-      if (any) words.push_back(word);
-      word.clear();
-      any = false;
-    } else {
-      word += c;
-      any = true;
-    }
-  }
-  if (any) words.push_back(word);
-  return words;
-}
 
 // A line as the reader sees it: .B and .I set their words with blanks, .BR and its kin run them
 // together; \- and \e read as - and \.
@@ -67,11 +33,11 @@ std::string as_read(const std::string& line) {
   std::string text = line;
   if (line.rfind(".B ", 0) == 0 || line.rfind(".I ", 0) == 0) {
     text.clear();
-    for (const std::string& word : macro_words(line.substr(3)))
+    for (const std::string& word : macro_arguments(line.substr(3)))
       text += (text.empty() ? "" : " ") + word;
   } else if (line.size() > 4 && line[0] == '.' && line[3] == ' ') {
     text.clear();
-    for (const std::string& word : macro_words(line.substr(4))) text += word;
+    for (const std::string& word : macro_arguments(line.substr(4))) text += word;
   }
   std::string plain;
   for (std::size_t i = 0; i < text.size(); ++i) {
