@@ -641,6 +641,9 @@ TEST(LiveBoard, AReadOnlyDirFileIsRefusedBeforeAnythingChanges) {
     SCOPED_TRACE(program);
     ScratchDir board;
     write_small_board(board);
+    // A stale tag: both programs would change the file.
+    board.write("PCB/DIR2", crlf_lines({dir_entry("LAKE.GIF", 1500, "05-01-93", "The lake again"),
+                                        kTagIndent + "| [320x200x16]"}));
     fs::permissions(board.at("PCB/DIR2"), fs::perms(0444));
     const auto before = snapshot(board.path());
     RunResult result = program == std::string("pixtal") ? pixtal(board) : pix_off(board);
@@ -650,7 +653,11 @@ TEST(LiveBoard, AReadOnlyDirFileIsRefusedBeforeAnythingChanges) {
             .find(std::string(program) + ": cannot rewrite PCB/DIR2: " + std::strerror(EACCES)),
         std::string::npos)
         << result.output;
-    EXPECT_EQ(snapshot(board.path()), before);
+    // The refusal comes after the scan: pixtal's picture table stays, as at any fault, until the
+    // next run deletes it; no DIR file or list is touched.
+    auto after = snapshot(board.path());
+    after.erase("PIXTAL.$$2");
+    EXPECT_EQ(after, before);
     if (program == std::string("pixtal")) {
       // The check gives the run's answer: exit status 2, the run's fault line last.
       RunResult check =
@@ -661,7 +668,9 @@ TEST(LiveBoard, AReadOnlyDirFileIsRefusedBeforeAnythingChanges) {
                                  "PCB/DIR2: " +
                                  std::string(std::strerror(EACCES)) + "\n"))
           << check.output;
-      EXPECT_EQ(snapshot(board.path()), before);
+      after = snapshot(board.path());
+      after.erase("PIXTAL.$$2");
+      EXPECT_EQ(after, before);
     }
     fs::permissions(board.at("PCB/DIR2"), fs::perms(0644));
   }
