@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -91,6 +92,21 @@ std::optional<std::string> stored_name(std::string_view filename) {
   filename = end == std::string_view::npos ? std::string_view() : filename.substr(0, end + 1);
   if (filename.size() > kFilenameWidth) return std::nullopt;
   return column_value(filename, kFilename);
+}
+
+// A stored name, exactly its eight bytes, as one number whose order is the names' byte order.
+std::uint64_t name_number(std::string_view stored) {
+  std::uint64_t number = 0;
+  for (std::size_t i = 0; i < kFilenameWidth; ++i)
+    number = number << 8 | (i < stored.size() ? static_cast<unsigned char>(stored[i]) : 0);
+  return number;
+}
+
+std::string name_of_number(std::uint64_t number) {
+  std::string name(kFilenameWidth, ' ');
+  for (std::size_t i = kFilenameWidth; i-- > 0; number >>= 8)
+    name[i] = static_cast<char>(number & 0xff);
+  return name;
 }
 
 // How far a look-up goes on along the last one's walk before it seeks afresh.
@@ -316,6 +332,9 @@ void PictureTable::open_table() {
   e.next_seq = result == SQLITE_ROW ? sqlite3_column_int64(last, 0) + 1 : 1;
   sqlite3_finalize(last);
   if (result != SQLITE_ROW) give_up("cannot open");
+  // A store that holds records this table did not add (or lost some of its last ones): its
+  // names are no longer all known.
+  if (e.next_seq != static_cast<std::int64_t>(added_names_.size()) + 1) names_known_ = false;
 }
 
 void PictureTable::close() {
@@ -347,12 +366,14 @@ void PictureTable::add(const PictureRecord& record) {
   // Bound without a copy: the values live until the statement is reset below. The scan hands
   // over fields already at their columns' widths; only the others are stored anew.
   std::array<std::string, kColumnCount> stored;
+  std::string_view stored_name_value;
   for (int c = 0; c < kColumnCount; ++c) {
     const std::string* value = fields[c];
     if (value->size() != kColumns[c].width) {
       stored[c] = column_value(*value, static_cast<Column>(c));
       value = &stored[c];
     }
+    if (c == kFilename) stored_name_value = *value;
     const int parameter = c == 0 ? 1 : c + 2;
     if (sqlite3_bind_text(prepared, parameter, value->data(), static_cast<int>(value->size()),
                           SQLITE_STATIC) != SQLITE_OK)
@@ -363,6 +384,7 @@ void PictureTable::add(const PictureRecord& record) {
   sqlite3_reset(prepared);
   if (result != SQLITE_DONE) e.engine_fault("cannot write");
   ++e.next_seq;
+  if (names_known_) added_names_.push_back(name_number(stored_name_value));
   if (tally_) tally_(record, 1);
 }
 
@@ -436,6 +458,24 @@ void PictureTable::walk(TableIndex order, Direction direction, const Visitor& vi
 void PictureTable::walk_repeated(const Visitor& visit) {
   open_table();
   Engine& e = *engine_;
+  if (names_known_) {
+    // Names added more than once, in name order (bytes compare as the table's key does); each
+    // is looked up, since it may have been removed since.
+    std::vector<std::uint64_t>& names = added_names_;
+    std::sort(names.begin(), names.end());
+    sqlite3_stmt* records = e.statement(std::string(kSelect) + " WHERE FILENAME = ? ORDER BY SEQ");
+    std::vector<PictureRecord> copies;
+    for (std::size_t i = 1; i < names.size(); ++i) {
+      if (names[i] != names[i - 1] || (i >= 2 && names[i - 1] == names[i - 2])) continue;
+      const std::string name = name_of_number(names[i]);
+      e.bind_text(records, 1, name);
+      copies.clear();
+      e.run(records, [&](const PictureRecord& record) { copies.push_back(record); });
+      if (copies.size() < 2) continue;
+      for (const PictureRecord& copy : copies) visit(copy);
+    }
+    return;
+  }
   e.run(e.statement(std::string(kSelect) +
                     " WHERE FILENAME IN (SELECT FILENAME FROM RESOLUTION GROUP BY FILENAME "
                     "HAVING count(*) > 1) ORDER BY FILENAME, SEQ"),

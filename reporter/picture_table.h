@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The columns are wide enough for every value a GIF and its folder can give (sizes of 64 bits,
 // sides and colour counts up to 65535), so no value is cut and text order stays value order.
@@ -96,6 +97,11 @@ class PictureTable {
 
   struct Engine;
   Tally tally_;
+  // The name of every record added (its eight stored bytes as one number), while they are known to
+  // be all the store holds: the names stored more than once are then found without a walk of the
+  // table.
+  std::vector<std::uint64_t> added_names_;
+  bool names_known_ = true;
   std::string store_name_;
   std::unique_ptr<Engine> engine_;
 };

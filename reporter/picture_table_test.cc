@@ -297,6 +297,27 @@ TEST_F(PictureTableTest, WalkRepeatedGivesEveryRecordOfTheNamesStoredMoreThanOnc
   EXPECT_EQ(repeated(), (std::vector<std::string>{"8", "10", "1", "3", "7"}));
 }
 
+TEST_F(PictureTableTest, WalkRepeatedReadsAStoreItDidNotFillAlike) {
+  fill();
+  table.remove("ABC");
+  table.add(picture("ZED", "1", "90/05/25", "1", "1", "10"));
+  const std::vector<std::string> expected = {"1", "3", "7", "4", "10"};
+  EXPECT_EQ(repeated(), expected);
+  table.close();
+  // Opened again by the same table, and by another one over the same store.
+  EXPECT_EQ(repeated(), expected);
+  table.close();
+  PictureTable other(scratch.at("PIXTAL.$$2"));
+  std::vector<std::string> all;
+  other.walk_repeated([&](const PictureRecord& r) { all.push_back(tag(r)); });
+  EXPECT_EQ(all, expected);
+  other.close();
+  // The last records removed, the store holds fewer numbers than were handed out.
+  table.remove("ZED");
+  table.close();
+  EXPECT_EQ(repeated(), (std::vector<std::string>{"1", "3", "7"}));
+}
+
 TEST_F(PictureTableTest, TheTallySeesEveryRecordAddedAndRemoved) {
   std::vector<std::string> seen;
   table.tally([&](const PictureRecord& r, int weight) {
