@@ -112,7 +112,7 @@ class Annotator {
   // The picture of a GIF entry: in the table under its base name, and of the entry's size when
   // the entry has a readable size field.
   bool find_picture(const std::string& visible) {
-    const std::optional<PictureRecord> found = state_.table.find(entry_base_name(visible));
+    const PictureRecord* found = state_.table.find(entry_base_name(visible));
     if (!found) return false;
     const PictureRecord& record = *found;
     const std::optional<std::string> size = entry_size(visible);

@@ -342,6 +342,8 @@ void scan_gif_directory(RunState& state, const std::string& entry,
   dos::LineReader listing;
   listing.open(*lister, "pixlst's listing of picture folder " + entry);
   const ListingReading reading = read_listing(state, entry, listing);
+  // A record the table could not store stops the run under this folder's line.
+  state.table.flush();
   listing.close();
   check_listing_is_whole(entry, lister->wait(), reading);
   console.print_line("DONE");

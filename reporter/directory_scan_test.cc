@@ -22,6 +22,7 @@
 #include "tests/support/current_folder.h"
 #include "tests/support/gif_files.h"
 #include "tests/support/scratch.h"
+#include "tests/support/store_write_lock.h"
 #include "text/blanks.h"
 
 namespace {
@@ -340,6 +341,28 @@ TEST_F(DirectoryScanTest, RecordsOfAllDirectoriesAccumulate) {
   EXPECT_EQ(all[0].filename, "PIC     ");
   EXPECT_EQ(all[1].filename, "ZED     ");
   expect_record(all[2], {"PIC     ", "    2000", "1990/05/26", " 320", " 200", "  16"});
+}
+
+// A record the table cannot store stops the run under its own folder's line, before its DONE and
+// before anything of the folder goes to PIXTAL.BAD.
+TEST_F(DirectoryScanTest, ARecordTheTableCannotStoreStopsTheRunUnderItsFolder) {
+  gif("ONE/PIC.GIF", 640, 480, 256, 1000);
+  gif("TWO/ZED.GIF", 640, 480, 256, 1000);
+  scratch.write("TWO/X.GIF", "not a picture\r\n");
+  scan_gif_directory(state, "ONE");
+  state.table.close();  // the write lock is free again
+  testing_support::StoreWriteLock lock(scratch.at("PIXTAL.$$2"));
+  ASSERT_TRUE(lock.held());
+  console.clear_screen();
+  try {
+    scan_gif_directory(state, "TWO");
+    ADD_FAILURE() << "no fault";
+  } catch (const Fault& f) {
+    EXPECT_EQ(std::string(f.what()), "cannot write PIXTAL.$$2: database is locked");
+  }
+  EXPECT_EQ(console.screen().row_text(2), "Analyzing GIF directory TWO:");
+  EXPECT_EQ(console.screen().row_text(3), "");
+  EXPECT_FALSE(scratch.exists("PIXTAL.$$4"));
 }
 
 // A folder that resolves to one already scanned, in any spelling, is scanned once: its pictures

@@ -1,6 +1,7 @@
 // The picture table on SQLite: the RESOLUTION table in the work file PIXTAL.$$2, kept in name
 // order (its key is the name and the insertion number), and the named indexes of the other orders,
-// each made at its first walk.
+// each made at its first walk. The connection is used by one thread at a time: the worker while
+// it has jobs, the caller once it has waited for them (TableWorker's mutex between the two).
 #include "reporter/picture_table.h"
 
 #include <sqlite3.h>
@@ -9,6 +10,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "files/dos_files.h"
 #include "process/fault.h"
@@ -117,6 +119,11 @@ constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS RESOLUTION (FILENAME TEXT NOT NULL, SEQ INTEGER NOT NULL, "
     "FILESIZE TEXT NOT NULL, FILEDATE TEXT NOT NULL, HORIZONTAL TEXT NOT NULL, "
     "VERTICAL TEXT NOT NULL, COLORS TEXT NOT NULL, PRIMARY KEY (FILENAME, SEQ)) WITHOUT ROWID";
+
+// Records go to the worker a batch at a time, a few batches at most under way, so the caller
+// seldom waits and memory stays small.
+constexpr std::size_t kBatchSize = 256;
+constexpr std::size_t kBatches = 4;
 
 constexpr const char* kSelect =
     "SELECT FILENAME, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS FROM RESOLUTION";
@@ -273,6 +280,37 @@ struct PictureTable::Engine {
     if (result != SQLITE_DONE) engine_fault("cannot read");
   }
 
+  // Stores a record under the next insertion number.
+  void insert(const PictureRecord& added) {
+    if (!insert_statement)
+      insert_statement = statement(
+          "INSERT INTO RESOLUTION (FILENAME, SEQ, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, "
+          "COLORS) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt* prepared = insert_statement;
+    const std::array<const std::string*, kColumnCount> fields = {&added.filename, &added.filesize,
+                                                                 &added.filedate, &added.horizontal,
+                                                                 &added.vertical, &added.colors};
+    // Bound without a copy: the values live until the statement is reset below. The scan hands
+    // over fields already at their columns' widths; only the others are stored anew.
+    std::array<std::string, kColumnCount> stored;
+    for (int c = 0; c < kColumnCount; ++c) {
+      const std::string* value = fields[c];
+      if (value->size() != kColumns[c].width) {
+        stored[c] = column_value(*value, static_cast<Column>(c));
+        value = &stored[c];
+      }
+      const int parameter = c == 0 ? 1 : c + 2;
+      if (sqlite3_bind_text(prepared, parameter, value->data(), static_cast<int>(value->size()),
+                            SQLITE_STATIC) != SQLITE_OK)
+        engine_fault("cannot write");
+    }
+    sqlite3_bind_int64(prepared, 2, next_seq);
+    int result = sqlite3_step(prepared);
+    sqlite3_reset(prepared);
+    if (result != SQLITE_DONE) engine_fault("cannot write");
+    ++next_seq;
+  }
+
   // The order of an index, SEQ last, each column ascending or descending.
   static std::string order_by(const IndexDefinition& index, bool forward) {
     const char* suffix = forward ? "" : " DESC";
@@ -283,15 +321,59 @@ struct PictureTable::Engine {
   }
 };
 
+// The batches of records on their way to the worker, used in turn; a batch is refilled once the
+// job that stores it has run.
+struct PictureTable::Batches {
+  struct Batch {
+    std::vector<PictureRecord> records = std::vector<PictureRecord>(kBatchSize);
+    std::size_t count = 0;
+    std::uint64_t job = 0;  // the worker's job that stores it
+  };
+  std::array<Batch, kBatches> slots;
+  std::size_t filling = 0;
+};
+
 PictureTable::PictureTable(std::string store_name)
-    : store_name_(std::move(store_name)), engine_(std::make_unique<Engine>(store_name_)) {}
+    : store_name_(std::move(store_name)),
+      engine_(std::make_unique<Engine>(store_name_)),
+      batches_(std::make_unique<Batches>()) {}
 
 PictureTable::~PictureTable() {
+  // A fault that unwinds the caller ends the worker too: what was handed over is stored first.
+  try {
+    settle();
+  } catch (...) {
+  }
+  worker_.stop();
   if (!engine_->db) return;
   // A run that ends by a fault still leaves a consistent store: there is no journal to roll back.
   engine_->finalize_statements();
   sqlite3_exec(engine_->db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close_v2(engine_->db);
+}
+
+void PictureTable::hand_over() {
+  Batches& b = *batches_;
+  Batches::Batch& batch = b.slots[b.filling];
+  if (batch.count == 0) return;
+  Engine* e = engine_.get();
+  batch.job = worker_.post([e, &batch] {
+    e->stop_finding();
+    for (std::size_t i = 0; i < batch.count; ++i) e->insert(batch.records[i]);
+  });
+  b.filling = (b.filling + 1) % kBatches;
+  Batches::Batch& next = b.slots[b.filling];
+  worker_.wait_for(next.job);
+  next.count = 0;
+}
+
+void PictureTable::settle() {
+  hand_over();
+  worker_.wait_all();
+}
+
+void PictureTable::flush() {
+  settle();
 }
 
 void PictureTable::open_table() {
@@ -338,6 +420,8 @@ void PictureTable::open_table() {
 }
 
 void PictureTable::close() {
+  settle();
+  worker_.stop();
   Engine& e = *engine_;
   if (!e.db) return;
   e.indexes_made = 0;
@@ -353,52 +437,32 @@ bool PictureTable::is_open() const {
 
 void PictureTable::add(const PictureRecord& record) {
   open_table();
-  Engine& e = *engine_;
-  if (!e.insert_statement)
-    e.insert_statement = e.statement(
-        "INSERT INTO RESOLUTION (FILENAME, SEQ, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)");
-  e.stop_finding();
-  sqlite3_stmt* prepared = e.insert_statement;
-  const std::array<const std::string*, kColumnCount> fields = {&record.filename, &record.filesize,
-                                                               &record.filedate, &record.horizontal,
-                                                               &record.vertical, &record.colors};
-  // Bound without a copy: the values live until the statement is reset below. The scan hands
-  // over fields already at their columns' widths; only the others are stored anew.
-  std::array<std::string, kColumnCount> stored;
-  std::string_view stored_name_value;
-  for (int c = 0; c < kColumnCount; ++c) {
-    const std::string* value = fields[c];
-    if (value->size() != kColumns[c].width) {
-      stored[c] = column_value(*value, static_cast<Column>(c));
-      value = &stored[c];
-    }
-    if (c == kFilename) stored_name_value = *value;
-    const int parameter = c == 0 ? 1 : c + 2;
-    if (sqlite3_bind_text(prepared, parameter, value->data(), static_cast<int>(value->size()),
-                          SQLITE_STATIC) != SQLITE_OK)
-      e.engine_fault("cannot write");
+  Batches::Batch& batch = batches_->slots[batches_->filling];
+  // Copied into a record of the batch whose strings keep their room: no allocation per record.
+  batch.records[batch.count++] = record;
+  if (names_known_) {
+    const std::string& name = record.filename;
+    added_names_.push_back(name.size() == kFilenameWidth
+                               ? name_number(name)
+                               : name_number(column_value(name, kFilename)));
   }
-  sqlite3_bind_int64(prepared, 2, e.next_seq);
-  int result = sqlite3_step(prepared);
-  sqlite3_reset(prepared);
-  if (result != SQLITE_DONE) e.engine_fault("cannot write");
-  ++e.next_seq;
-  if (names_known_) added_names_.push_back(name_number(stored_name_value));
   if (tally_) tally_(record, 1);
+  if (batch.count == kBatchSize) hand_over();
 }
 
-std::optional<PictureRecord> PictureTable::find(std::string_view filename) {
+const PictureRecord* PictureTable::find(std::string_view filename) {
+  settle();
   open_table();
   Engine& e = *engine_;
   const std::optional<std::string> name = stored_name(filename);
-  if (!name) return std::nullopt;
-  if (!e.find_from(*name) || e.finding_name() != *name) return std::nullopt;
+  if (!name) return nullptr;
+  if (!e.find_from(*name) || e.finding_name() != *name) return nullptr;
   e.take_row(e.find_statement);
-  return e.record;
+  return &e.record;
 }
 
 void PictureTable::remove(std::string_view filename) {
+  settle();
   open_table();
   Engine& e = *engine_;
   const std::optional<std::string> name = stored_name(filename);
@@ -417,6 +481,7 @@ void PictureTable::remove(std::string_view filename) {
 }
 
 std::int64_t PictureTable::count() {
+  settle();
   open_table();
   Engine& e = *engine_;
   sqlite3_stmt* prepared = e.statement("SELECT count(*) FROM RESOLUTION");
@@ -430,12 +495,14 @@ std::int64_t PictureTable::count() {
 }
 
 void PictureTable::walk(const Visitor& visit) {
+  settle();
   open_table();
   Engine& e = *engine_;
   e.run(e.statement(std::string(kSelect) + " ORDER BY SEQ"), visit);
 }
 
 void PictureTable::walk(TableIndex order, Direction direction, const Visitor& visit) {
+  settle();
   open_table();
   Engine& e = *engine_;
   const IndexDefinition& index = find_index(order);
@@ -456,6 +523,7 @@ void PictureTable::walk(TableIndex order, Direction direction, const Visitor& vi
 }
 
 void PictureTable::walk_repeated(const Visitor& visit) {
+  settle();
   open_table();
   Engine& e = *engine_;
   if (names_known_) {

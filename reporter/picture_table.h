@@ -3,6 +3,11 @@
 // order, walk the names stored more than once. Kept in an SQLite database in the work file
 // PIXTAL.$$2. Keys compare as bytes; equal keys keep insertion order, so a backward walk is exactly
 // the reverse of a forward one. An engine error is a Fault.
+//
+// The records added are stored by a worker thread, in batches, while the caller goes on; every
+// other query first waits until everything handed over is stored, so each query sees the table
+// as if every add had been done at once. An engine error of the worker is thrown at the next
+// query or flush().
 #pragma once
 
 #include <cstdint>
@@ -12,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "reporter/table_worker.h"
 
 // The columns are wide enough for every value a GIF and its folder can give (sizes of 64 bits,
 // sides and colour counts up to 65535), so no value is cut and text order stays value order.
@@ -63,10 +70,14 @@ class PictureTable {
 
   // The store is opened (made when missing) by the first query and stays open until close().
 
-  // Stores a record; each field is put in its column by the rules above.
+  // Stores a record; each field is put in its column by the rules above. The record is handed
+  // to the worker; an engine error shows at the next query or flush().
   void add(const PictureRecord& record);
-  // The first record stored under the name (trailing blanks ignored), or nothing.
-  std::optional<PictureRecord> find(std::string_view filename);
+  // Waits until every record added is stored; throws the engine error of any of them.
+  void flush();
+  // The first record stored under the name (trailing blanks ignored), or nothing; it stays valid
+  // until the next query.
+  const PictureRecord* find(std::string_view filename);
   // Removes every record stored under the name.
   void remove(std::string_view filename);
   std::int64_t count();
@@ -88,14 +99,20 @@ class PictureTable {
   using Tally = std::function<void(const PictureRecord& record, int weight)>;
   void tally(Tally count) { tally_ = std::move(count); }
 
-  // Puts everything stored on the disk and closes the store; the next query opens it again.
+  // Puts everything stored on the disk, ends the worker and closes the store; the next query
+  // opens it again.
   void close();
   bool is_open() const;
 
  private:
   void open_table();
+  // The batch being filled, to the worker; the next one is free to fill when this returns.
+  void hand_over();
+  // Every record handed over stored, the worker idle; its engine error thrown.
+  void settle();
 
   struct Engine;
+  struct Batches;
   Tally tally_;
   // The name of every record added (its eight stored bytes as one number), while they are known to
   // be all the store holds: the names stored more than once are then found without a walk of the
@@ -104,4 +121,6 @@ class PictureTable {
   bool names_known_ = true;
   std::string store_name_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Batches> batches_;
+  TableWorker worker_;
 };

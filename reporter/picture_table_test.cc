@@ -1,5 +1,5 @@
 // Tests of the picture table: stored columns, walks over every index in both directions, look-ups
-// by name, removal of a name, and engine errors.
+// by name, removal of a name, and engine errors, also those of the worker that stores the adds.
 #include "reporter/picture_table.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +11,12 @@
 
 #include "process/fault.h"
 #include "tests/support/scratch.h"
+#include "tests/support/store_write_lock.h"
 
 namespace {
 
 using testing_support::ScratchDir;
+using testing_support::StoreWriteLock;
 using Direction = PictureTable::Direction;
 
 // COLORS is in no index, so the tests use it to tell records apart.
@@ -72,7 +74,7 @@ class PictureTableTest : public ::testing::Test {
     return all;
   }
   std::string found(std::string_view name) {
-    const std::optional<PictureRecord> r = table.find(name);
+    const PictureRecord* r = table.find(name);
     return r ? tag(*r) : "none";
   }
 
@@ -383,6 +385,92 @@ TEST_F(PictureTableTest, EngineErrorsNameTheStore) {
     EXPECT_NE(std::string(f.what()).find("PIXTAL.$$2: file is not a database"), std::string::npos)
         << f.what();
   }
+}
+
+// Records added are stored by the worker in batches; every other query sees each one added
+// before it, at any point of a batch and across many batches.
+TEST_F(PictureTableTest, QueriesBetweenAddsSeeEveryRecordAddedInOrder) {
+  constexpr int kRecords = 2600;
+  auto name_of = [](int i) {
+    std::string name = std::to_string(kRecords - i);  // added against name order
+    return "N" + std::string(5 - name.size(), '0') + name;
+  };
+  std::vector<std::string> added;
+  for (int i = 0; i < kRecords; ++i) {
+    table.add(picture(name_of(i), "1000", "90/05/26", "640", "480", std::to_string(i)));
+    added.push_back(std::to_string(i));
+    if (i % 97 == 0 || i % 256 == 255 || i % 256 == 0) {
+      SCOPED_TRACE(i);
+      ASSERT_EQ(table.count(), i + 1);
+      ASSERT_EQ(found(name_of(i)), std::to_string(i));
+      ASSERT_EQ(found(name_of(i / 2)), std::to_string(i / 2));
+    }
+  }
+  EXPECT_EQ(stored_order(), added);
+  std::vector<std::string> by_name = tags(TableIndex::name);
+  ASSERT_EQ(by_name.size(), added.size());
+  EXPECT_EQ(by_name.front(), std::to_string(kRecords - 1));
+  EXPECT_EQ(by_name.back(), "0");
+  table.add(picture("LAST", "1", "90/05/26", "1", "1", "last"));
+  EXPECT_EQ(found("LAST"), "last");
+  table.close();
+  EXPECT_EQ(table.count(), kRecords + 1);
+}
+
+// A record the worker cannot store is thrown at the next query, or at flush, once; the table
+// goes on after it.
+TEST_F(PictureTableTest, AnEngineErrorOfTheWorkerIsThrownAtTheNextQuery) {
+  const std::pair<const char*, std::function<void(PictureTable&)>> queries[] = {
+      {"flush", [](PictureTable& t) { t.flush(); }},
+      {"count", [](PictureTable& t) { t.count(); }},
+      {"find", [](PictureTable& t) { t.find("PIC"); }},
+      {"remove", [](PictureTable& t) { t.remove("PIC"); }},
+      {"walk", [](PictureTable& t) { t.walk([](const PictureRecord&) {}); }},
+      {"walk_repeated", [](PictureTable& t) { t.walk_repeated([](const PictureRecord&) {}); }},
+      {"walk by index",
+       [](PictureTable& t) { t.walk(TableIndex::date_name, Direction::forward, [](auto&) {}); }},
+      {"close", [](PictureTable& t) { t.close(); }},
+  };
+  for (const auto& [what, query] : queries) {
+    SCOPED_TRACE(what);
+    const std::string path = scratch.at(std::string(what) + ".$$2");
+    PictureTable store(path);
+    store.add(kPictures[0]);
+    store.close();  // the write lock is free again
+    {
+      StoreWriteLock lock(path);
+      ASSERT_TRUE(lock.held());
+      // More than a batch: the worker meets the error while the adds go on.
+      for (int i = 0; i < 600; ++i) store.add(kPictures[1]);
+      try {
+        query(store);
+        ADD_FAILURE() << "no fault";
+      } catch (const Fault& f) {
+        EXPECT_EQ(std::string(f.what()), "cannot write " + path + ": database is locked");
+      }
+    }
+    store.add(kPictures[3]);
+    store.flush();
+    EXPECT_TRUE(store.find("ZED"));
+    store.close();
+  }
+}
+
+// A table that goes while the worker has a fault to give, or records to store, ends its worker.
+TEST_F(PictureTableTest, ATableGoneWithAFaultKeptEndsItsWorker) {
+  const std::string path = scratch.at("GONE.$$2");
+  PictureTable made(path);
+  made.add(kPictures[0]);
+  made.close();
+  {
+    StoreWriteLock lock(path);
+    ASSERT_TRUE(lock.held());
+    PictureTable store(path);
+    for (int i = 0; i < 1000; ++i) store.add(kPictures[1]);
+  }
+  PictureTable again(path);
+  EXPECT_EQ(again.count(), 1);
+  again.close();
 }
 
 }  // namespace
