@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -124,6 +126,9 @@ constexpr const char* kCreate =
 // seldom waits and memory stays small.
 constexpr std::size_t kBatchSize = 256;
 constexpr std::size_t kBatches = 4;
+// A walk's records come back from the worker a page at a time, a few pages at most under way.
+constexpr std::size_t kPageSize = 256;
+constexpr std::size_t kPages = 4;
 
 constexpr const char* kSelect =
     "SELECT FILENAME, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS FROM RESOLUTION";
@@ -142,6 +147,85 @@ std::string right_column(std::string_view text, std::size_t width) {
   s += text;
   return s;
 }
+
+// The records of a walk on their way from the worker to the caller's visitor, a page at a time.
+// The worker fills a page and hands it over whole; the caller visits it and gives it back.
+class PictureTable::WalkPages {
+ public:
+  struct Page {
+    std::vector<PictureRecord> records = std::vector<PictureRecord>(kPageSize);
+    std::size_t count = 0;
+  };
+
+  // The caller's side. Every page free, before the walk's job is handed over.
+  void start() {
+    written_ = read_ = 0;
+    holding_ = finished_ = stopped_ = false;
+  }
+  // The next page of records, or nothing at the walk's end.
+  const Page* take() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ready_.wait(lock, [&] { return written_ > read_ || finished_; });
+    return written_ > read_ ? &pages_[read_ % kPages] : nullptr;
+  }
+  void give_back() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++read_;
+    }
+    ready_.notify_all();
+  }
+  // The caller leaves the walk: the worker stops at its next record.
+  void stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopped_ = true;
+    }
+    ready_.notify_all();
+  }
+
+  // The worker's side. Where the next record goes; nothing once the caller has left the walk.
+  PictureRecord* next_slot() {
+    if (holding_ && pages_[written_ % kPages].count == kPageSize) hand_on();
+    if (!holding_) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      ready_.wait(lock, [&] { return stopped_ || written_ - read_ < kPages; });
+      if (stopped_) return nullptr;
+      holding_ = true;
+      pages_[written_ % kPages].count = 0;
+    }
+    Page& page = pages_[written_ % kPages];
+    return &page.records[page.count++];
+  }
+  // The last page handed over; the walk is at its end.
+  void finish() {
+    if (holding_) hand_on();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_ = true;
+    }
+    ready_.notify_all();
+  }
+
+ private:
+  void hand_on() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++written_;
+    }
+    holding_ = false;
+    ready_.notify_all();
+  }
+
+  std::array<Page, kPages> pages_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::size_t written_ = 0;  // pages handed over by the worker
+  std::size_t read_ = 0;     // pages given back by the caller
+  bool finished_ = false;
+  bool stopped_ = false;
+  bool holding_ = false;  // the worker's own: it fills page written_
+};
 
 struct PictureTable::Engine {
   explicit Engine(const std::string& name) : store_name(name) {}
@@ -259,9 +343,10 @@ struct PictureTable::Engine {
   }
 
   // The row the statement stands on, into `record`.
-  void take_row(sqlite3_stmt* prepared) {
-    std::string* columns[kColumnCount] = {&record.filename,   &record.filesize, &record.filedate,
-                                          &record.horizontal, &record.vertical, &record.colors};
+  void take_row(sqlite3_stmt* prepared) { take_row(prepared, record); }
+  static void take_row(sqlite3_stmt* prepared, PictureRecord& into) {
+    std::string* columns[kColumnCount] = {&into.filename,   &into.filesize, &into.filedate,
+                                          &into.horizontal, &into.vertical, &into.colors};
     for (int c = 0; c < kColumnCount; ++c) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, c));
       columns[c]->assign(text ? text : "",
@@ -278,6 +363,19 @@ struct PictureTable::Engine {
     }
     sqlite3_reset(prepared);
     if (result != SQLITE_DONE) engine_fault("cannot read");
+  }
+
+  // Steps the statement to its end, every row into the walk's pages; the statement is reset
+  // after. Ends early when the caller leaves the walk.
+  void run(sqlite3_stmt* prepared, WalkPages& pages) {
+    int result;
+    while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
+      PictureRecord* slot = pages.next_slot();
+      if (!slot) break;
+      take_row(prepared, *slot);
+    }
+    sqlite3_reset(prepared);
+    if (result != SQLITE_DONE && result != SQLITE_ROW) engine_fault("cannot read");
   }
 
   // Stores a record under the next insertion number.
@@ -336,7 +434,8 @@ struct PictureTable::Batches {
 PictureTable::PictureTable(std::string store_name)
     : store_name_(std::move(store_name)),
       engine_(std::make_unique<Engine>(store_name_)),
-      batches_(std::make_unique<Batches>()) {}
+      batches_(std::make_unique<Batches>()),
+      pages_(std::make_unique<WalkPages>()) {}
 
 PictureTable::~PictureTable() {
   // A fault that unwinds the caller ends the worker too: what was handed over is stored first.
@@ -368,12 +467,43 @@ void PictureTable::hand_over() {
 }
 
 void PictureTable::settle() {
+  if (walking_) fault("the picture table was queried by a visitor of its walk");
   hand_over();
   worker_.wait_all();
 }
 
 void PictureTable::flush() {
   settle();
+}
+
+void PictureTable::visit_pages(TableWorker::Job produce, const Visitor& visit) {
+  WalkPages& pages = *pages_;
+  pages.start();
+  const std::uint64_t job = worker_.post([&pages, &produce] {
+    struct Finish {
+      WalkPages& pages;
+      ~Finish() { pages.finish(); }
+    } finish{pages};
+    produce();
+  });
+  {
+    // However the visitor leaves, the worker leaves the walk before the caller does.
+    struct Leave {
+      PictureTable& table;
+      std::uint64_t job;
+      ~Leave() {
+        table.pages_->stop();
+        table.worker_.wait_for(job);
+        table.walking_ = false;
+      }
+    } leave{*this, job};
+    walking_ = true;
+    while (const WalkPages::Page* page = pages.take()) {
+      for (std::size_t i = 0; i < page->count; ++i) visit(page->records[i]);
+      pages.give_back();
+    }
+  }
+  worker_.wait_all();
 }
 
 void PictureTable::open_table() {
@@ -498,7 +628,8 @@ void PictureTable::walk(const Visitor& visit) {
   settle();
   open_table();
   Engine& e = *engine_;
-  e.run(e.statement(std::string(kSelect) + " ORDER BY SEQ"), visit);
+  sqlite3_stmt* prepared = e.statement(std::string(kSelect) + " ORDER BY SEQ");
+  visit_pages([&] { e.run(prepared, *pages_); }, visit);
 }
 
 void PictureTable::walk(TableIndex order, Direction direction, const Visitor& visit) {
@@ -519,7 +650,9 @@ void PictureTable::walk(TableIndex order, Direction direction, const Visitor& vi
     }
     sql += " INDEXED BY \"" + std::string(index.name) + "\"";
   }
-  e.run(e.statement(sql + Engine::order_by(index, direction == Direction::forward)), visit);
+  sqlite3_stmt* prepared =
+      e.statement(sql + Engine::order_by(index, direction == Direction::forward));
+  visit_pages([&] { e.run(prepared, *pages_); }, visit);
 }
 
 void PictureTable::walk_repeated(const Visitor& visit) {
@@ -527,25 +660,34 @@ void PictureTable::walk_repeated(const Visitor& visit) {
   open_table();
   Engine& e = *engine_;
   if (names_known_) {
-    // Names added more than once, in name order (bytes compare as the table's key does); each
-    // is looked up, since it may have been removed since.
-    std::vector<std::uint64_t>& names = added_names_;
-    std::sort(names.begin(), names.end());
     sqlite3_stmt* records = e.statement(std::string(kSelect) + " WHERE FILENAME = ? ORDER BY SEQ");
-    std::vector<PictureRecord> copies;
-    for (std::size_t i = 1; i < names.size(); ++i) {
-      if (names[i] != names[i - 1] || (i >= 2 && names[i - 1] == names[i - 2])) continue;
-      const std::string name = name_of_number(names[i]);
-      e.bind_text(records, 1, name);
-      copies.clear();
-      e.run(records, [&](const PictureRecord& record) { copies.push_back(record); });
-      if (copies.size() < 2) continue;
-      for (const PictureRecord& copy : copies) visit(copy);
-    }
+    visit_pages(
+        [&] {
+          // Names added more than once, in name order (bytes compare as the table's key does);
+          // each is looked up, since it may have been removed since.
+          std::vector<std::uint64_t>& names = added_names_;
+          std::sort(names.begin(), names.end());
+          std::vector<PictureRecord> copies;
+          for (std::size_t i = 1; i < names.size(); ++i) {
+            if (names[i] != names[i - 1] || (i >= 2 && names[i - 1] == names[i - 2])) continue;
+            const std::string name = name_of_number(names[i]);
+            e.bind_text(records, 1, name);
+            copies.clear();
+            e.run(records, [&](const PictureRecord& record) { copies.push_back(record); });
+            if (copies.size() < 2) continue;
+            for (const PictureRecord& copy : copies) {
+              PictureRecord* slot = pages_->next_slot();
+              if (!slot) return;
+              *slot = copy;
+            }
+          }
+        },
+        visit);
     return;
   }
-  e.run(e.statement(std::string(kSelect) +
-                    " WHERE FILENAME IN (SELECT FILENAME FROM RESOLUTION GROUP BY FILENAME "
-                    "HAVING count(*) > 1) ORDER BY FILENAME, SEQ"),
-        visit);
+  sqlite3_stmt* prepared =
+      e.statement(std::string(kSelect) +
+                  " WHERE FILENAME IN (SELECT FILENAME FROM RESOLUTION GROUP BY FILENAME "
+                  "HAVING count(*) > 1) ORDER BY FILENAME, SEQ");
+  visit_pages([&] { e.run(prepared, *pages_); }, visit);
 }

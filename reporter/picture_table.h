@@ -82,8 +82,8 @@ class PictureTable {
   void remove(std::string_view filename);
   std::int64_t count();
 
-  // Called with each record of a walk, every column at its full width; it must not change the
-  // table.
+  // Called with each record of a walk, every column at its full width, while the worker reads
+  // the next ones; it must not change or query the table (that is a fault).
   using Visitor = std::function<void(const PictureRecord& record)>;
   enum class Direction { forward, backward };
   // Every record once, in the order they were stored.
@@ -110,9 +110,13 @@ class PictureTable {
   void hand_over();
   // Every record handed over stored, the worker idle; its engine error thrown.
   void settle();
+  // Runs `produce` on the worker, which fills the walk's pages, while each page's records go to
+  // the visitor here.
+  void visit_pages(TableWorker::Job produce, const Visitor& visit);
 
   struct Engine;
   struct Batches;
+  class WalkPages;
   Tally tally_;
   // The name of every record added (its eight stored bytes as one number), while they are known to
   // be all the store holds: the names stored more than once are then found without a walk of the
@@ -122,5 +126,7 @@ class PictureTable {
   std::string store_name_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Batches> batches_;
+  std::unique_ptr<WalkPages> pages_;
+  bool walking_ = false;  // a visitor of a walk is being called
   TableWorker worker_;
 };

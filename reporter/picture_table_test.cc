@@ -473,4 +473,35 @@ TEST_F(PictureTableTest, ATableGoneWithAFaultKeptEndsItsWorker) {
   again.close();
 }
 
+// The worker reads a walk ahead of its visitor, a few pages at most; a visitor that leaves the
+// walk by an exception (a report it cannot write) stops it there, and one that queries the table
+// is a fault, never a wait for ever.
+TEST_F(PictureTableTest, AVisitorThatLeavesTheWalkOrQueriesTheTableStopsIt) {
+  constexpr int kRecords = 3000;
+  for (int i = 0; i < kRecords; ++i)
+    table.add(picture("P" + std::to_string(i % 1000), "1000", "90/05/26", "640", "480",
+                      std::to_string(i)));
+  struct Left {};
+  for (int stop_at : {0, 1, 255, 256, 1500, kRecords - 1}) {
+    SCOPED_TRACE(stop_at);
+    int seen = 0;
+    EXPECT_THROW(table.walk([&](const PictureRecord&) {
+      if (seen++ == stop_at) throw Left{};
+    }),
+                 Left);
+    EXPECT_EQ(seen, stop_at + 1);
+    EXPECT_EQ(table.count(), kRecords);
+  }
+  int seen = 0;
+  EXPECT_THROW(table.walk(TableIndex::date_name, Direction::backward,
+                          [&](const PictureRecord&) {
+                            ++seen;
+                            table.find("P1");
+                          }),
+               Fault);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(stored_order().size(), static_cast<std::size_t>(kRecords));
+  EXPECT_EQ(repeated().size(), static_cast<std::size_t>(kRecords));
+}
+
 }  // namespace
