@@ -25,18 +25,22 @@ bool is_colour_code(std::string_view line, std::size_t at) {
 }  // namespace
 
 std::string visible_text(std::string_view line) {
+  std::string storage;
+  return std::string(visible_text(line, storage));
+}
+
+std::string_view visible_text(std::string_view line, std::string& storage) {
   // Most lines hold no colour code: then the whole line is visible.
-  if (line.find('@') == std::string_view::npos) return std::string(line);
-  std::string visible;
-  visible.reserve(line.size());
+  if (line.find('@') == std::string_view::npos) return line;
+  storage.clear();
   for (std::size_t k = 0; k < line.size();) {
     if (is_colour_code(line, k)) {
       k += 4;
     } else {
-      visible += line[k++];
+      storage += line[k++];
     }
   }
-  return visible;
+  return storage;
 }
 
 std::size_t visible_length(std::string_view line) {
@@ -85,13 +89,13 @@ bool is_gif_entry_text(std::string_view visible) {
          visible.substr(0, kNameField).find(".GIF") != std::string_view::npos;
 }
 
-std::string entry_base_name(std::string_view visible) {
-  std::string name(visible.substr(0, kNameField));
-  name.erase(name.find_last_not_of(' ') + 1);
-  return std::string(picture_name(name));
+std::string_view entry_base_name(std::string_view visible) {
+  std::string_view name = visible.substr(0, kNameField);
+  name = name.substr(0, name.find_last_not_of(' ') + 1);
+  return picture_name(name);
 }
 
-std::optional<std::string> entry_size(std::string_view visible) {
+std::optional<std::string_view> entry_size(std::string_view visible) {
   if (visible.size() < kSizeFieldEnd) return std::nullopt;
   if (visible.size() > kSizeFieldEnd && visible[kSizeFieldEnd] != ' ') return std::nullopt;
   std::string_view field = visible.substr(kNameField, kSizeFieldEnd - kNameField);
@@ -103,5 +107,5 @@ std::optional<std::string> entry_size(std::string_view visible) {
   }
   std::size_t first_significant = digits.find_first_not_of('0');
   if (first_significant == std::string_view::npos) return "0";
-  return std::string(digits.substr(first_significant));
+  return digits.substr(first_significant);
 }

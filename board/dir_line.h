@@ -9,6 +9,9 @@
 
 // The line without its colour codes ("@X" and two hexadecimal digits): what a caller sees.
 std::string visible_text(std::string_view line);
+// The same, borrowed from the line when it holds no colour code (most lines), else made in
+// `storage`.
+std::string_view visible_text(std::string_view line, std::string& storage);
 // The number of visible characters of the line.
 std::size_t visible_length(std::string_view line);
 // The line cut before its visible character `from` (counted from 0): the text before it less
@@ -23,8 +26,8 @@ bool is_gif_entry_text(std::string_view visible);
 
 // The base name of a GIF entry: the file-name field less trailing blanks and its last four
 // characters (PIC for PIC.GIF).
-std::string entry_base_name(std::string_view visible);
+std::string_view entry_base_name(std::string_view visible);
 // The size field of an entry (visible columns 13 to 21: blanks, then digits ending in column 21,
 // with a blank or the end of the line after it) without leading zeros; nothing when the entry
 // has no readable size field.
-std::optional<std::string> entry_size(std::string_view visible);
+std::optional<std::string_view> entry_size(std::string_view visible);

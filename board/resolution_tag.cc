@@ -18,9 +18,14 @@ std::size_t digits_at(std::string_view text, std::size_t at) {
 
 std::string resolution_tag(std::string_view horizontal, std::string_view vertical,
                            std::string_view colors) {
-  // Built in one string: every tagged DIR entry and every report line makes one.
   std::string tag;
-  tag.reserve(horizontal.size() + vertical.size() + colors.size() + 4);
+  resolution_tag(tag, horizontal, vertical, colors);
+  return tag;
+}
+
+void resolution_tag(std::string& tag, std::string_view horizontal, std::string_view vertical,
+                    std::string_view colors) {
+  tag.clear();
   const auto add_digits = [&tag](std::string_view text) {
     for (char c : text)
       if (c != ' ') tag += c;
@@ -32,7 +37,6 @@ std::string resolution_tag(std::string_view horizontal, std::string_view vertica
   tag += 'x';
   add_digits(colors);
   tag += ']';
-  return tag;
 }
 
 bool is_resolution_tag(std::string_view text) {
@@ -50,6 +54,8 @@ bool is_resolution_tag(std::string_view text) {
 }
 
 bool is_column_34_line(std::string_view line) {
+  // Looked at for every line of a block: most fail at once.
+  if (line.size() <= kColumn34 || line[kColumn32] != '|' || line[kColumn34] != '[') return false;
   return line.find('|') == kColumn32 && line.find('[') == kColumn34 && line.find(']') > kColumn34 &&
          line.find('x') > kColumn34 && is_resolution_tag(line.substr(kColumn34));
 }
@@ -75,7 +81,7 @@ TagPlace find_tag(std::string_view visible) {
   const std::size_t start = visible.rfind('[');
   if (start == std::string_view::npos || start == 0 || visible[start - 1] != ' ') return place;
   if (!is_resolution_tag(visible.substr(start))) return place;
-  place.tag = std::string(visible.substr(start));
+  place.tag = visible.substr(start);
   const std::string_view before = visible.substr(0, start);
   if (is_bar_alone(before)) {
     place.kind = TagPlace::Kind::tag_line;
@@ -88,15 +94,26 @@ TagPlace find_tag(std::string_view visible) {
 }
 
 std::string appended_form(std::string_view line, std::size_t visible_length, std::string_view tag) {
-  std::string form(line);
-  form.append(kTaggedLineLength - tag.size() - visible_length, ' ');
-  form += tag;
+  std::string form;
+  appended_form(form, line, visible_length, tag);
   return form;
 }
 
 std::string tag_line(int bar_column, std::string_view tag) {
-  std::string line(kTaggedLineLength, ' ');
-  line.at(static_cast<std::size_t>(bar_column) - 1) = '|';
-  line.replace(kTaggedLineLength - tag.size(), tag.size(), tag);
+  std::string line;
+  tag_line(line, bar_column, tag);
   return line;
+}
+
+void appended_form(std::string& form, std::string_view line, std::size_t visible_length,
+                   std::string_view tag) {
+  form.assign(line);
+  form.append(kTaggedLineLength - tag.size() - visible_length, ' ');
+  form += tag;
+}
+
+void tag_line(std::string& form, int bar_column, std::string_view tag) {
+  form.assign(kTaggedLineLength, ' ');
+  form.at(static_cast<std::size_t>(bar_column) - 1) = '|';
+  form.replace(kTaggedLineLength - tag.size(), tag.size(), tag);
 }

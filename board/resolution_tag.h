@@ -13,6 +13,9 @@ inline constexpr int kLastBarColumn = 49;
 // "[" + HORIZONTAL + "x" + VERTICAL + "x" + COLORS + "]", each value without its blanks.
 std::string resolution_tag(std::string_view horizontal, std::string_view vertical,
                            std::string_view colors);
+// The same into `tag`, whose room is kept: every tagged DIR entry makes one.
+void resolution_tag(std::string& tag, std::string_view horizontal, std::string_view vertical,
+                    std::string_view colors);
 // "[" digits "x" digits "x" digits "]".
 bool is_resolution_tag(std::string_view text);
 
@@ -20,7 +23,7 @@ bool is_resolution_tag(std::string_view text);
 struct TagPlace {
   enum class Kind { none, appended, tag_line, column_34 };
   Kind kind = Kind::none;
-  std::string tag;
+  std::string_view tag;  // borrowed from the line looked at
   std::size_t text_end = 0;  // appended: the visible length of the text before blanks and tag
   int bar_column = 0;        // tag line: the column of its "|"
 };
@@ -48,3 +51,7 @@ bool is_bar_alone(std::string_view visible);
 std::string appended_form(std::string_view line, std::size_t visible_length, std::string_view tag);
 // Blanks, "|" in bar_column, and the tag ending in column 78.
 std::string tag_line(int bar_column, std::string_view tag);
+// The two lines into `form`, whose room is kept from line to line.
+void appended_form(std::string& form, std::string_view line, std::size_t visible_length,
+                   std::string_view tag);
+void tag_line(std::string& form, int bar_column, std::string_view tag);

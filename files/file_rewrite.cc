@@ -118,6 +118,22 @@ void FileRewrite::write(std::string_view bytes) {
 }
 
 void FileRewrite::write_line(std::string_view text) {
+  // Most lines go whole into the temporary file's buffer, or equal the old content whole.
+  if (temporary_fd_ >= 0) {
+    buffer_.append(text);
+    buffer_.append("\r\n", 2);
+    if (buffer_.size() >= kBlock) flush();
+    return;
+  }
+  const std::size_t length = text.size() + 2;
+  if (compare_.size() - compare_pos_ >= length &&
+      std::string_view(compare_).substr(compare_pos_, text.size()) == text &&
+      compare_[compare_pos_ + text.size()] == '\r' &&
+      compare_[compare_pos_ + text.size() + 1] == '\n') {
+    matched_ += length;
+    compare_pos_ += length;
+    return;
+  }
   write(text);
   write("\r\n");
 }

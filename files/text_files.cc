@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::size_t kReadBlock = 256 * 1024;
 constexpr std::size_t kWriteBuffer = 64 * 1024;
-constexpr std::size_t kCacheBytes = 64 * 1024;
+// A record file (the work file) is written and read through in order: in few large calls.
+constexpr std::size_t kCacheBytes = 256 * 1024;
 
 // Writes what is left, then closes; the file is closed even when that last write fails. An error
 // of the close itself (data the system could not store) is a fault too.
@@ -79,7 +80,7 @@ void LineReader::start_reading(std::string_view shown_name, bool stop_at_ctrl_z)
   name_ = shown_name;
   stop_at_ctrl_z_ = stop_at_ctrl_z;
   eof_ = false;
-  buffer_.clear();
+  end_ = 0;
   pos_ = 0;
   line_number_ = 0;
   in_line_ = false;
@@ -104,17 +105,16 @@ void LineReader::open_or_fault(const HostPath& path, std::string_view shown_name
 
 bool LineReader::fill() {
   if (eof_ || (fd_ < 0 && !source_)) return false;
-  buffer_.erase(0, pos_);
+  // Made once for the file: a line of up to kLongestLine + 1 bytes left over, then a block read.
+  if (buffer_.empty()) buffer_.resize(kLongestLine + 2 + kReadBlock);
+  std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+  end_ -= pos_;
   pos_ = 0;
-  std::size_t old_size = buffer_.size();
-  buffer_.resize(old_size + kReadBlock);
+  const std::size_t old_size = end_;
   std::int64_t n = source_ ? source_->read(buffer_.data() + old_size, kReadBlock)
                            : file_system().read(fd_, buffer_.data() + old_size, kReadBlock);
-  if (n < 0) {
-    buffer_.resize(old_size);
-    system_fault("cannot read", name_);
-  }
-  buffer_.resize(old_size + static_cast<std::size_t>(n));
+  if (n < 0) system_fault("cannot read", name_);
+  end_ = old_size + static_cast<std::size_t>(n);
   const std::uint64_t block_offset = file_offset_;
   file_offset_ += static_cast<std::uint64_t>(n);
   if (n == 0) {
@@ -122,10 +122,11 @@ bool LineReader::fill() {
     return false;
   }
   if (stop_at_ctrl_z_) {
-    std::size_t stop = buffer_.find('\x1A', old_size);
-    if (stop != std::string::npos) {
-      ctrl_z_offset_ = block_offset + (stop - old_size);
-      buffer_.resize(stop);
+    const void* stop = std::memchr(buffer_.data() + old_size, '\x1A', end_ - old_size);
+    if (stop != nullptr) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.data());
+      ctrl_z_offset_ = block_offset + (at - old_size);
+      end_ = at;
       eof_ = true;
     }
   }
@@ -143,54 +144,65 @@ bool LineReader::read_line(std::string& line) {
 }
 
 bool LineReader::read_piece(std::string& piece, bool& line_ends) {
+  std::string_view borrowed;
+  if (!borrow_piece(borrowed, line_ends)) return false;
+  piece.assign(borrowed);
+  return true;
+}
+
+bool LineReader::borrow_piece(std::string_view& piece, bool& line_ends) {
   std::size_t searched = pos_;
   for (;;) {
-    std::size_t end = buffer_.find('\n', searched);
-    if (end != std::string::npos && end - pos_ <= kLongestLine + 1) {
-      std::size_t length = end - pos_;
-      if (length > 0 && buffer_[end - 1] == '\r') --length;
-      if (length <= kLongestLine) {
-        take_piece(piece, length, end + 1, true);
-        line_ends = true;
-        return true;
+    const char* data = buffer_.data();
+    const void* found = std::memchr(data + searched, '\n', end_ - searched);
+    if (found != nullptr) {
+      const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+      if (end - pos_ <= kLongestLine + 1) {
+        std::size_t length = end - pos_;
+        if (length > 0 && data[end - 1] == '\r') --length;
+        if (length <= kLongestLine) {
+          piece = take_piece(length, end + 1, true);
+          line_ends = true;
+          return true;
+        }
       }
     }
-    if (buffer_.size() - pos_ > kLongestLine + 1) {
+    if (end_ - pos_ > kLongestLine + 1) {
       // A piece of an over-long line; a CR at its end stays with the line end it may belong to.
       std::size_t length = kLongestLine;
-      if (buffer_[pos_ + length - 1] == '\r') --length;
-      take_piece(piece, length, pos_ + length, false);
+      if (data[pos_ + length - 1] == '\r') --length;
+      piece = take_piece(length, pos_ + length, false);
       line_ends = false;
       return true;
     }
-    searched = buffer_.size() - pos_;
+    searched = end_ - pos_;
     if (!fill()) break;
   }
-  if (pos_ >= buffer_.size()) {
+  if (pos_ >= end_) {
     if (!in_line_) return false;
     // An over-long line ended by the end of the file: its last piece is empty.
-    take_piece(piece, 0, pos_, true);
+    piece = take_piece(0, pos_, true);
     line_ends = true;
     return true;
   }
   // The last line without a line end; a lone CR there is what is left of one.
-  std::size_t length = buffer_.size() - pos_;
-  if (buffer_.back() == '\r') --length;
-  take_piece(piece, length, buffer_.size(), true);
+  std::size_t length = end_ - pos_;
+  if (buffer_[end_ - 1] == '\r') --length;
+  piece = take_piece(length, end_, true);
   line_ends = true;
   return true;
 }
 
-void LineReader::take_piece(std::string& piece, std::size_t length, std::size_t next,
-                            bool line_ends) {
-  piece.assign(buffer_, pos_, length);
+std::string_view LineReader::take_piece(std::size_t length, std::size_t next, bool line_ends) {
+  const std::string_view piece(buffer_.data() + pos_, length);
   pos_ = next;
   if (!in_line_) ++line_number_;
   in_line_ = !line_ends;
+  return piece;
 }
 
 bool LineReader::at_end() {
-  while (pos_ >= buffer_.size()) {
+  while (pos_ >= end_) {
     if (!fill()) return true;
   }
   return false;
@@ -202,6 +214,7 @@ void LineReader::close() {
   source_ = nullptr;
   buffer_.clear();
   buffer_.shrink_to_fit();
+  end_ = 0;
   pos_ = 0;
   eof_ = true;
 }
@@ -314,9 +327,21 @@ std::int64_t RecordFile::record_count() {
 
 bool RecordFile::read(std::int64_t n, std::string& record) {
   if (fd_ < 0 || n < 1 || n > count_) return false;
+  if (n >= pending_first_ || (n >= cache_first_ && n < cache_first_ + cache_records_)) {
+    std::string_view at_hand;
+    borrow(n, at_hand);
+    record.assign(at_hand);
+    return true;
+  }
+  record.resize(record_size_);
+  return read_records(record.data(), n, 1) == 1;
+}
+
+bool RecordFile::borrow(std::int64_t n, std::string_view& record) {
+  if (fd_ < 0 || n < 1 || n > count_) return false;
   if (n >= pending_first_) {
-    record.assign(pending_, static_cast<std::size_t>(n - pending_first_) * record_size_,
-                  record_size_);
+    record = std::string_view(pending_).substr(
+        static_cast<std::size_t>(n - pending_first_) * record_size_, record_size_);
     return true;
   }
   if (n < cache_first_ || n >= cache_first_ + cache_records_) {
@@ -325,19 +350,23 @@ bool RecordFile::read(std::int64_t n, std::string& record) {
     std::int64_t first = (n - 1) / per_block * per_block + 1;
     std::int64_t records = std::min(per_block, pending_first_ - first);
     cache_.resize(static_cast<std::size_t>(records) * record_size_);
-    std::int64_t got = file_system().read_at(fd_, cache_.data(), cache_.size(),
-                                             static_cast<std::uint64_t>(first - 1) * record_size_);
-    if (got < 0) {
-      cache_records_ = 0;
-      system_fault("cannot read", name_);
-    }
+    cache_records_ = 0;
     cache_first_ = first;
-    cache_records_ = static_cast<std::int64_t>(static_cast<std::size_t>(got) / record_size_);
-    cache_.resize(static_cast<std::size_t>(cache_records_) * record_size_);
+    cache_records_ = read_records(cache_.data(), first, records);
     if (n >= cache_first_ + cache_records_) return false;  // the file was cut short meanwhile
   }
-  record.assign(cache_, static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_);
+  record = std::string_view(cache_).substr(static_cast<std::size_t>(n - cache_first_) * record_size_,
+                                           record_size_);
   return true;
+}
+
+// Records `first` on into `into`: the number of whole records read.
+std::int64_t RecordFile::read_records(char* into, std::int64_t first, std::int64_t records) {
+  std::int64_t got =
+      file_system().read_at(fd_, into, static_cast<std::size_t>(records) * record_size_,
+                            static_cast<std::uint64_t>(first - 1) * record_size_);
+  if (got < 0) system_fault("cannot read", name_);
+  return static_cast<std::int64_t>(static_cast<std::size_t>(got) / record_size_);
 }
 
 void RecordFile::write(std::int64_t n, std::string_view record) {
@@ -359,7 +388,7 @@ void RecordFile::write(std::int64_t n, std::string_view record) {
   if (n == count_ + 1) {
     pending_ += padded;
     ++count_;
-    if (pending_.size() >= kWriteBuffer) flush_writes();
+    if (pending_.size() >= kCacheBytes) flush_writes();
     return;
   }
   if (n >= pending_first_) {

@@ -47,6 +47,9 @@ class LineReader {
   // more of the line follows (the pieces together are the line, without its line end). False at
   // the end of the file.
   bool read_piece(std::string& piece, bool& line_ends);
+  // As read_piece, the piece borrowed from the reader's buffer until the next read: for the lines
+  // copied on at once.
+  bool borrow_piece(std::string_view& piece, bool& line_ends);
   // True when no line is left.
   bool at_end();
   // The number of the line read last, from 1.
@@ -62,13 +65,14 @@ class LineReader {
   // The reading state of a file just opened.
   void start_reading(std::string_view shown_name, bool stop_at_ctrl_z);
   bool fill();
-  void take_piece(std::string& piece, std::size_t length, std::size_t next, bool line_ends);
+  std::string_view take_piece(std::size_t length, std::size_t next, bool line_ends);
   int fd_ = -1;
   ByteSource* source_ = nullptr;
   std::string name_;
   bool stop_at_ctrl_z_ = false;
   bool eof_ = false;
-  std::string buffer_;
+  std::string buffer_;  // made once; the bytes read are those before end_
+  std::size_t end_ = 0;
   std::size_t pos_ = 0;
   std::int64_t line_number_ = 0;
   bool in_line_ = false;           // a piece of an over-long line was given, not its end
@@ -121,8 +125,11 @@ class RecordFile {
             bool empty = false);
   // The number of whole records in the file.
   std::int64_t record_count();
-  // Record n into `record` (record_size bytes); false beyond the end of the file.
+  // Record n into `record` (record_size bytes); false beyond the end of the file. A record that
+  // is not at hand is read alone: the records borrowed stay where they are.
   bool read(std::int64_t n, std::string& record);
+  // Record n borrowed from the cache until the next read or write; false beyond the end.
+  bool borrow(std::int64_t n, std::string_view& record);
   // Writes record n (padded with blanks or cut to record_size bytes); records skipped over by
   // writing beyond the end are blank.
   void write(std::int64_t n, std::string_view record);
@@ -130,6 +137,7 @@ class RecordFile {
 
  private:
   void flush_writes();
+  std::int64_t read_records(char* into, std::int64_t first, std::int64_t records);
   int fd_ = -1;
   std::string name_;
   std::size_t record_size_ = 0;

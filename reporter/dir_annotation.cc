@@ -31,11 +31,11 @@ bool copy_to_work_file(dos::LineReader& dir_file, const std::string& work_name,
                        std::string& piece) {
   DirWorkFile work_file(work_name);
   work_file.create();
-  std::string line;
+  std::string_view line;
   bool line_ends = true;
-  while (dir_file.read_piece(line, line_ends)) {
+  while (dir_file.borrow_piece(line, line_ends)) {
     if (!line_ends) {
-      piece = std::move(line);
+      piece.assign(line);
       break;
     }
     work_file.append(line);
@@ -62,48 +62,100 @@ bool holds_gif_entry(const dos::PlannedFile& file) {
   return found;
 }
 
-// One line of a description block as read: trailing blanks removed, and the tag it carries. A
-// column-34 resolution line counts as a tag, so that a block carries one tag, whichever tool
-// wrote it, and pix-off takes out all that pixtal adds.
+// One line of the work file as read: trailing blanks removed, its visible text and, in a
+// description block, the tag it carries. Borrowed from the work file until its next line is
+// read (the visible text of a line with colour codes is made in `storage`, whose room is kept).
 struct BlockLine {
-  std::string line;
-  std::string visible;
+  std::string_view line;
+  std::string_view visible;
   TagPlace place;
+  std::string storage;
 };
 
-// Into `b`, whose strings keep their room from line to line: it runs for every DIR line.
-void read_block_line(std::string_view raw, BlockLine& b) {
-  b.line.assign(without_trailing_blanks(raw));
-  if (b.line.find('@') == std::string::npos) {
-    b.visible.assign(b.line);
-  } else {
-    b.visible = visible_text(b.line);
-  }
+// Enough to tell an entry line from the others: it runs for every DIR line.
+void read_line_text(std::string_view raw, BlockLine& b) {
+  b.line = without_trailing_blanks(raw);
+  b.visible = visible_text(b.line, b.storage);
+}
+
+// The tag a line of a block carries. A column-34 resolution line counts as a tag, so that a
+// block carries one tag, whichever tool wrote it, and pix-off takes out all that pixtal adds.
+void find_block_tag(BlockLine& b) {
   b.place = find_tag(b.visible);
   if (b.place.kind == TagPlace::Kind::none && is_column_34_line(b.line)) {
     b.place.kind = TagPlace::Kind::column_34;
-    b.place.tag = std::string(column_34_tag(b.line));
+    b.place.tag = column_34_tag(b.line);
   }
 }
+
+// Passes the new lines of a stretch of the work file on and tells whether the tags change: the
+// new lines are the old ones less their trailing blanks, no line more, no line less.
+class TagChangeWatch : public DirFileOutput {
+ public:
+  TagChangeWatch(DirWorkFile& work_file, DirFileOutput& output)
+      : work_file_(work_file), output_(output) {}
+
+  // The old line at `place` (trailing blanks removed) as the caller just read it, and the place
+  // after it, borrowed until the next line is written: while the new lines keep step with the
+  // old ones, the old line is compared as it stands instead of being read again.
+  void at_hand(std::int64_t place, std::int64_t next, std::string_view line) {
+    hand_place_ = place;
+    hand_next_ = next;
+    hand_line_ = line;
+  }
+
+  void write_line(std::string_view line) override {
+    output_.write_line(line);
+    if (!changes_) {
+      if (hand_place_ == place_) {
+        changes_ = hand_line_ != line;
+        place_ = hand_next_;
+      } else {
+        changes_ = !work_file_.read_line(place_, old_) || without_trailing_blanks(old_) != line;
+      }
+    }
+    hand_place_ = 0;
+  }
+
+  // After the stretch's last new line: an old line left over was taken out.
+  bool changes() {
+    if (!changes_) changes_ = work_file_.read_line(place_, old_);
+    return changes_;
+  }
+
+ private:
+  DirWorkFile& work_file_;
+  DirFileOutput& output_;
+  std::int64_t place_ = 1;
+  std::string old_;
+  bool changes_ = false;
+  std::int64_t hand_place_ = 0;  // no place
+  std::int64_t hand_next_ = 0;
+  std::string_view hand_line_;
+};
 
 // The rewrite of one DIR file from its work file.
 class Annotator {
  public:
-  Annotator(RunState& state, Console& console, DirWorkFile& work_file, DirFileOutput& dir_file)
+  Annotator(RunState& state, Console& console, DirWorkFile& work_file, TagChangeWatch& dir_file)
       : state_(state), console_(console), work_file_(work_file), dir_file_(dir_file) {}
 
   void run() {
+    RunningCount count(console_);
     std::int64_t place = 1;
     std::int64_t line_number = 0;
-    std::string raw;
-    BlockLine current;
-    while (work_file_.read_line(place, raw)) {
-      show_count(console_, ++line_number);
-      read_block_line(raw, current);
-      if (is_gif_entry_text(current.visible)) {
-        process_gif_entry(current, place, line_number);
+    for (;;) {
+      const std::int64_t line_place = place;
+      std::string_view raw;
+      if (!work_file_.borrow_line(place, raw)) break;
+      count.set(++line_number);
+      read_line_text(raw, current_);
+      if (is_gif_entry_text(current_.visible) && find_picture(current_.visible)) {
+        find_block_tag(current_);
+        process_block(line_place, place, line_number);
       } else {
-        dir_file_.write_line(current.line);
+        dir_file_.at_hand(line_place, place, current_.line);
+        dir_file_.write_line(current_.line);
       }
     }
   }
@@ -111,41 +163,42 @@ class Annotator {
  private:
   // The picture of a GIF entry: in the table under its base name, and of the entry's size when
   // the entry has a readable size field.
-  bool find_picture(const std::string& visible) {
+  bool find_picture(std::string_view visible) {
     const PictureRecord* found = state_.table.find(entry_base_name(visible));
     if (!found) return false;
     const PictureRecord& record = *found;
-    const std::optional<std::string> size = entry_size(visible);
-    if (size && *size != without_leading_zeros(remove_blanks(record.filesize))) return false;
-    tag_ = resolution_tag(record.horizontal, record.vertical, record.colors);
+    const std::optional<std::string_view> size = entry_size(visible);
+    if (size && *size != significant_digits(record.filesize)) return false;
+    resolution_tag(tag_, record.horizontal, record.vertical, record.colors);
     return true;
   }
 
-  static std::string without_leading_zeros(std::string digits) {
+  // A stored size less its blanks and leading zeros ("0" for zero), as an entry's size reads.
+  std::string_view significant_digits(std::string_view size) {
+    digits_.clear();
+    for (char c : size)
+      if (c != ' ') digits_ += c;
+    const std::string_view digits = digits_;
     const std::size_t first = digits.find_first_not_of('0');
-    digits.erase(0, first == std::string::npos && !digits.empty() ? digits.size() - 1 : first);
-    return digits;
+    if (first == std::string_view::npos) return digits.substr(digits.empty() ? 0 : digits.size() - 1);
+    return digits.substr(first);
   }
 
-  // The description block of the entry: the entry line, then the continuation lines below it.
-  // `place` is the place of the line after the entry; it is left after the block's last line.
-  // The block is read twice, once to find its tags and once to write it, so that no block,
-  // however long, is held in memory.
-  void process_gif_entry(const BlockLine& entry, std::int64_t& place, std::int64_t& line_number) {
-    if (!find_picture(entry.visible)) {
-      dir_file_.write_line(entry.line);
-      return;
-    }
-    const std::int64_t first_place = place;
-    const BlockTags tags = scan_block(entry, place);
+  // The description block of the entry (current_) at `first_place`: the entry line, then the
+  // continuation lines below it. `place` is the place of the line after the entry; it is left
+  // after the block's last line. The block is read twice, once to find its tags and once to
+  // write it, so that no block, however long, is held in memory.
+  void process_block(std::int64_t first_place, std::int64_t& place, std::int64_t& line_number) {
+    const BlockTags tags = scan_block(place);
     std::int64_t at = first_place;
-    std::string raw;
     for (std::int64_t index = 0; index < tags.count; ++index) {
-      if (index > 0) {
-        work_file_.read_line(at, raw);
-        read_block_line(raw, later_);
-      }
-      write_block_line(index == 0 ? entry : later_, index, tags);
+      const std::int64_t line_place = at;
+      std::string_view raw;
+      work_file_.borrow_line(at, raw);
+      read_line_text(raw, later_);
+      find_block_tag(later_);
+      dir_file_.at_hand(line_place, at, later_.line);
+      write_block_line(later_, index, tags);
     }
     line_number += tags.count - 1;
   }
@@ -157,7 +210,7 @@ class Annotator {
     std::int64_t kept = -1;
   };
 
-  BlockTags scan_block(const BlockLine& entry, std::int64_t& place) {
+  BlockTags scan_block(std::int64_t& place) {
     BlockTags tags;
     std::int64_t current_tag = -1;
     std::int64_t any_tag = -1;
@@ -166,11 +219,12 @@ class Annotator {
       any_tag = index;
       if (b.place.tag == tag_) current_tag = index;
     };
-    note_tag(entry, 0);
-    std::string raw;
-    for (std::int64_t next = place; work_file_.read_line(next, raw);) {
-      read_block_line(raw, later_);
+    note_tag(current_, 0);
+    std::string_view raw;
+    for (std::int64_t next = place; work_file_.borrow_line(next, raw);) {
+      read_line_text(raw, later_);
       if (!is_continuation_text(later_.visible)) break;
+      find_block_tag(later_);
       note_tag(later_, tags.count++);
       place = next;
     }
@@ -196,10 +250,12 @@ class Annotator {
     } else if (b.place.kind == TagPlace::Kind::column_34) {
       dir_file_.write_line(with_column_34_tag(b.line, tag_));
     } else if (b.place.kind == TagPlace::Kind::tag_line) {
-      dir_file_.write_line(tag_line(bar_column_for(b.place.bar_column), tag_));
+      tag_line(form_, bar_column_for(b.place.bar_column), tag_);
+      dir_file_.write_line(form_);
     } else {
       const std::string cut = without_tag(b);
-      place_tag(cut, visible_text(cut));
+      std::string storage;
+      place_tag(cut, visible_text(cut, storage));
     }
   }
 
@@ -217,52 +273,30 @@ class Annotator {
   // The tag goes after the last line of the block, separated by at least one blank, or on a
   // separate tag line below it when it does not fit.
   // A line of 78 that ends in "]" and holds the current tag already carries it.
-  void place_tag(const std::string& line, std::string_view visible) {
+  void place_tag(std::string_view line, std::string_view visible) {
     const std::size_t append_limit = kTaggedLineLength - tag_.size();
     if (visible.size() == kTaggedLineLength && visible.back() == ']' &&
         visible.find(tag_) != std::string_view::npos) {
       dir_file_.write_line(line);
     } else if (visible.size() < append_limit && !is_bar_alone(visible)) {
-      dir_file_.write_line(appended_form(line, visible.size(), tag_));
+      appended_form(form_, line, visible.size(), tag_);
+      dir_file_.write_line(form_);
     } else {
       dir_file_.write_line(line);
-      dir_file_.write_line(tag_line(state_.settings.bar_column, tag_));
+      tag_line(form_, state_.settings.bar_column, tag_);
+      dir_file_.write_line(form_);
     }
   }
 
   RunState& state_;
   Console& console_;
   DirWorkFile& work_file_;
-  DirFileOutput& dir_file_;
+  TagChangeWatch& dir_file_;
   std::string tag_;
-  BlockLine later_;  // a line of the block after its entry line
-};
-
-// Passes the new lines of a stretch of the work file on and tells whether the tags change: the
-// new lines are the old ones less their trailing blanks, no line more, no line less.
-class TagChangeWatch : public DirFileOutput {
- public:
-  TagChangeWatch(DirWorkFile& work_file, DirFileOutput& output)
-      : work_file_(work_file), output_(output) {}
-
-  void write_line(std::string_view line) override {
-    output_.write_line(line);
-    if (changes_) return;
-    changes_ = !work_file_.read_line(place_, old_) || trim_right(old_) != line;
-  }
-
-  // After the stretch's last new line: an old line left over was taken out.
-  bool changes() {
-    if (!changes_) changes_ = work_file_.read_line(place_, old_);
-    return changes_;
-  }
-
- private:
-  DirWorkFile& work_file_;
-  DirFileOutput& output_;
-  std::int64_t place_ = 1;
-  std::string old_;
-  bool changes_ = false;
+  std::string digits_;  // a stored size's digits
+  std::string form_;    // a tagged line made
+  BlockLine current_;   // the line read last in order
+  BlockLine later_;     // a line of the block, read ahead or again
 };
 
 // Where a first pass over a DIR file puts its new content: nowhere.

@@ -29,7 +29,9 @@ class DirWorkFile {
   // Stores the next line of the DIR file, of any length.
   void append(std::string_view line);
   // The line whose first record is `place` (the first line is at place 1); `place` moves on to
-  // the next line. False at the end of the file.
+  // the next line. False at the end of the file. The line is borrowed until the next borrow.
+  bool borrow_line(std::int64_t& place, std::string_view& line);
+  // As borrow_line, into `line`: the line borrowed last stays as it is.
   bool read_line(std::int64_t& place, std::string& line);
   void close();
 
@@ -38,4 +40,5 @@ class DirWorkFile {
   dos::RecordFile file_;
   std::int64_t records_ = 0;
   std::string record_;
+  std::string long_line_;  // a line of more than one record, borrowed
 };

@@ -53,10 +53,10 @@ EntryVerdict entry_verdict(std::string_view visible, PictureFindings& findings) 
     verdict.why = "a duplicate name, found " + std::to_string(pictures.size()) +
                   " times (see the duplicates)";
   } else {
-    const std::optional<std::string> size = entry_size(visible);
+    const std::optional<std::string_view> size = entry_size(visible);
     const std::string picture_size = std::to_string(pictures.front()->size);
     if (size && *size != picture_size) {
-      verdict.why = "says " + *size + " bytes, the picture has " + picture_size;
+      verdict.why = "says " + std::string(*size) + " bytes, the picture has " + picture_size;
     } else {
       verdict.kind = EntryVerdict::Kind::tagged;
     }

@@ -31,6 +31,21 @@ void show_count(Console& console, std::int64_t count) {
   console.print(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
+RunningCount::~RunningCount() {
+  if (steps_ == 0) return;
+  try {
+    show();
+  } catch (...) {
+    // Unwinding already: the screen is what it was.
+  }
+}
+
+void RunningCount::show() {
+  if (count_ == shown_) return;
+  show_count(console_, count_);
+  shown_ = count_;
+}
+
 void show_done(Console& console, std::string_view done_text) {
   // A running count drawn at a bounded rate shows its last value before DONE takes its place.
   console.flush();
