@@ -25,18 +25,21 @@ std::string resolution_tag(std::string_view horizontal, std::string_view vertica
 
 void resolution_tag(std::string& tag, std::string_view horizontal, std::string_view vertical,
                     std::string_view colors) {
-  tag.clear();
-  const auto add_digits = [&tag](std::string_view text) {
+  // Written in place: at most every character given and the four of the tag's own.
+  tag.resize(horizontal.size() + vertical.size() + colors.size() + 4);
+  char* out = tag.data();
+  const auto add_digits = [&out](std::string_view text) {
     for (char c : text)
-      if (c != ' ') tag += c;
+      if (c != ' ') *out++ = c;
   };
-  tag += '[';
+  *out++ = '[';
   add_digits(horizontal);
-  tag += 'x';
+  *out++ = 'x';
   add_digits(vertical);
-  tag += 'x';
+  *out++ = 'x';
   add_digits(colors);
-  tag += ']';
+  *out++ = ']';
+  tag.resize(static_cast<std::size_t>(out - tag.data()));
 }
 
 bool is_resolution_tag(std::string_view text) {

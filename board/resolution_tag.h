@@ -23,7 +23,7 @@ bool is_resolution_tag(std::string_view text);
 struct TagPlace {
   enum class Kind { none, appended, tag_line, column_34 };
   Kind kind = Kind::none;
-  std::string_view tag;  // borrowed from the line looked at
+  std::string_view tag;      // borrowed from the line looked at
   std::size_t text_end = 0;  // appended: the visible length of the text before blanks and tag
   int bar_column = 0;        // tag line: the column of its "|"
 };

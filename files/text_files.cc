@@ -124,7 +124,8 @@ bool LineReader::fill() {
   if (stop_at_ctrl_z_) {
     const void* stop = std::memchr(buffer_.data() + old_size, '\x1A', end_ - old_size);
     if (stop != nullptr) {
-      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.data());
+      const std::size_t at =
+          static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.data());
       ctrl_z_offset_ = block_offset + (at - old_size);
       end_ = at;
       eof_ = true;
@@ -337,7 +338,7 @@ bool RecordFile::read(std::int64_t n, std::string& record) {
   return read_records(record.data(), n, 1) == 1;
 }
 
-bool RecordFile::borrow(std::int64_t n, std::string_view& record) {
+bool RecordFile::borrow_beyond_cache(std::int64_t n, std::string_view& record) {
   if (fd_ < 0 || n < 1 || n > count_) return false;
   if (n >= pending_first_) {
     record = std::string_view(pending_).substr(
@@ -355,8 +356,8 @@ bool RecordFile::borrow(std::int64_t n, std::string_view& record) {
     cache_records_ = read_records(cache_.data(), first, records);
     if (n >= cache_first_ + cache_records_) return false;  // the file was cut short meanwhile
   }
-  record = std::string_view(cache_).substr(static_cast<std::size_t>(n - cache_first_) * record_size_,
-                                           record_size_);
+  record = std::string_view(cache_).substr(
+      static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_);
   return true;
 }
 
@@ -400,6 +401,14 @@ void RecordFile::write(std::int64_t n, std::string_view record) {
     system_fault("cannot write", name_);
   if (n >= cache_first_ && n < cache_first_ + cache_records_)
     cache_.replace(static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_, padded);
+}
+
+char* RecordFile::append_record() {
+  if (fd_ < 0) fault("write to " + name_ + ": file not open");
+  if (pending_.size() >= kCacheBytes) flush_writes();
+  pending_.append(record_size_, ' ');
+  ++count_;
+  return pending_.data() + pending_.size() - record_size_;
 }
 
 void RecordFile::flush_writes() {

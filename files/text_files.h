@@ -129,15 +129,27 @@ class RecordFile {
   // is not at hand is read alone: the records borrowed stay where they are.
   bool read(std::int64_t n, std::string& record);
   // Record n borrowed from the cache until the next read or write; false beyond the end.
-  bool borrow(std::int64_t n, std::string_view& record);
+  bool borrow(std::int64_t n, std::string_view& record) {
+    // Read in order, the record is mostly in the cache already.
+    if (n >= cache_first_ && n < cache_first_ + cache_records_) {
+      record = std::string_view(
+          cache_.data() + static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_);
+      return true;
+    }
+    return borrow_beyond_cache(n, record);
+  }
   // Writes record n (padded with blanks or cut to record_size bytes); records skipped over by
   // writing beyond the end are blank.
   void write(std::int64_t n, std::string_view record);
+  // Appends a blank record and gives its bytes, to be filled in before the next call: a record
+  // made where it waits to be written.
+  char* append_record();
   void close();
 
  private:
   void flush_writes();
   std::int64_t read_records(char* into, std::int64_t first, std::int64_t records);
+  bool borrow_beyond_cache(std::int64_t n, std::string_view& record);
   int fd_ = -1;
   std::string name_;
   std::size_t record_size_ = 0;

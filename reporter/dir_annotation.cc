@@ -3,6 +3,7 @@
 #include "reporter/dir_annotation.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,14 +64,39 @@ bool holds_gif_entry(const dos::PlannedFile& file) {
 }
 
 // One line of the work file as read: trailing blanks removed, its visible text and, in a
-// description block, the tag it carries. Borrowed from the work file until its next line is
-// read (the visible text of a line with colour codes is made in `storage`, whose room is kept).
+// description block, the tag it carries, with its place and the next line's. Borrowed from the
+// work file until its next line is read (the visible text of a line with colour codes is made
+// in `storage`), or kept in its own strings, whose room stays from line to line.
 struct BlockLine {
   std::string_view line;
   std::string_view visible;
   TagPlace place;
+  std::int64_t at = 0;
+  std::int64_t next = 0;
   std::string storage;
+  std::string kept;
 };
+
+// `from`, borrowed, kept in the strings of `to`.
+void keep_line(const BlockLine& from, BlockLine& to) {
+  to.kept.assign(from.line);
+  to.line = to.kept;
+  if (from.visible.data() == from.line.data()) {
+    to.visible = to.line;
+  } else {
+    to.storage.assign(from.visible);
+    to.visible = to.storage;
+  }
+  to.place = from.place;
+  if (from.place.kind == TagPlace::Kind::column_34) {
+    to.place.tag = column_34_tag(to.line);
+  } else if (from.place.kind != TagPlace::Kind::none) {
+    const auto tag_at = static_cast<std::size_t>(from.place.tag.data() - from.visible.data());
+    to.place.tag = to.visible.substr(tag_at, from.place.tag.size());
+  }
+  to.at = from.at;
+  to.next = from.next;
+}
 
 // Enough to tell an entry line from the others: it runs for every DIR line.
 void read_line_text(std::string_view raw, BlockLine& b) {
@@ -145,16 +171,17 @@ class Annotator {
     std::int64_t place = 1;
     std::int64_t line_number = 0;
     for (;;) {
-      const std::int64_t line_place = place;
+      current_.at = place;
       std::string_view raw;
       if (!work_file_.borrow_line(place, raw)) break;
+      current_.next = place;
       count.set(++line_number);
       read_line_text(raw, current_);
       if (is_gif_entry_text(current_.visible) && find_picture(current_.visible)) {
         find_block_tag(current_);
-        process_block(line_place, place, line_number);
+        process_block(place, line_number);
       } else {
-        dir_file_.at_hand(line_place, place, current_.line);
+        dir_file_.at_hand(current_.at, current_.next, current_.line);
         dir_file_.write_line(current_.line);
       }
     }
@@ -175,30 +202,39 @@ class Annotator {
 
   // A stored size less its blanks and leading zeros ("0" for zero), as an entry's size reads.
   std::string_view significant_digits(std::string_view size) {
-    digits_.clear();
-    for (char c : size)
-      if (c != ' ') digits_ += c;
-    const std::string_view digits = digits_;
+    // Stored right-aligned: the blanks stand before the digits.
+    std::string_view digits = size.substr(std::min(size.find_first_not_of(' '), size.size()));
+    if (digits.find(' ') != std::string_view::npos) {
+      digits_ = remove_blanks(size);
+      digits = digits_;
+    }
     const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string_view::npos) return digits.substr(digits.empty() ? 0 : digits.size() - 1);
+    if (first == std::string_view::npos)
+      return digits.substr(digits.empty() ? 0 : digits.size() - 1);
     return digits.substr(first);
   }
 
-  // The description block of the entry (current_) at `first_place`: the entry line, then the
-  // continuation lines below it. `place` is the place of the line after the entry; it is left
-  // after the block's last line. The block is read twice, once to find its tags and once to
-  // write it, so that no block, however long, is held in memory.
-  void process_block(std::int64_t first_place, std::int64_t& place, std::int64_t& line_number) {
+  // The description block of the entry (current_): the entry line, then the continuation lines
+  // below it. `place` is the place of the line after the entry; it is left after the block's
+  // last line. The block is read to find its tags, then written from the lines kept meanwhile,
+  // or, when it is longer, read again, so that no block, however long, is held in memory.
+  void process_block(std::int64_t& place, std::int64_t& line_number) {
+    const std::int64_t first_place = current_.at;
     const BlockTags tags = scan_block(place);
+    const bool kept = tags.count <= kLinesKept;
     std::int64_t at = first_place;
     for (std::int64_t index = 0; index < tags.count; ++index) {
-      const std::int64_t line_place = at;
-      std::string_view raw;
-      work_file_.borrow_line(at, raw);
-      read_line_text(raw, later_);
-      find_block_tag(later_);
-      dir_file_.at_hand(line_place, at, later_.line);
-      write_block_line(later_, index, tags);
+      BlockLine& b = kept ? kept_[static_cast<std::size_t>(index)] : later_;
+      if (!kept) {
+        std::string_view raw;
+        later_.at = at;
+        work_file_.borrow_line(at, raw);
+        later_.next = at;
+        read_line_text(raw, later_);
+        find_block_tag(later_);
+      }
+      dir_file_.at_hand(b.at, b.next, b.line);
+      write_block_line(b, index, tags);
     }
     line_number += tags.count - 1;
   }
@@ -220,11 +256,15 @@ class Annotator {
       if (b.place.tag == tag_) current_tag = index;
     };
     note_tag(current_, 0);
+    keep_line(current_, kept_[0]);
     std::string_view raw;
     for (std::int64_t next = place; work_file_.borrow_line(next, raw);) {
       read_line_text(raw, later_);
       if (!is_continuation_text(later_.visible)) break;
       find_block_tag(later_);
+      later_.at = place;
+      later_.next = next;
+      if (tags.count < kLinesKept) keep_line(later_, kept_[static_cast<std::size_t>(tags.count)]);
       note_tag(later_, tags.count++);
       place = next;
     }
@@ -297,6 +337,9 @@ class Annotator {
   std::string form_;    // a tagged line made
   BlockLine current_;   // the line read last in order
   BlockLine later_;     // a line of the block, read ahead or again
+  // The lines of a short block (most are), kept while it is read ahead.
+  static constexpr std::int64_t kLinesKept = 16;
+  std::array<BlockLine, kLinesKept> kept_;
 };
 
 // Where a first pass over a DIR file puts its new content: nowhere.

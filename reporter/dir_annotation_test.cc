@@ -254,6 +254,15 @@ std::vector<AnnotationCase> bar_cases() {
   };
 }
 
+// An entry, `first`, 30 more continuation lines, then `last`: a block longer than the annotation
+// keeps while it reads it ahead.
+std::vector<std::string> long_block(const std::string& first, const std::string& last) {
+  std::vector<std::string> lines = {entry_of(40), first};
+  for (int k = 0; k < 30; ++k) lines.push_back(continuation_of(40));
+  lines.push_back(last);
+  return lines;
+}
+
 // A tag that no longer matches its picture is replaced where it stood; one that does stays;
 // every other tag of the block goes. An entry that is not its picture keeps what it has.
 std::vector<AnnotationCase> stale_tag_cases() {
@@ -299,6 +308,14 @@ std::vector<AnnotationCase> stale_tag_cases() {
       {"an entry of another size keeps its tag and gets none",
        crlf_lines({sized_entry("654321") + blanks(27) + kTag800}), kPic, 32,
        crlf_lines({sized_entry("654321") + blanks(27) + kTag800})},
+      {"a long block: a stale tag near its top goes, the current one at its end stays",
+       crlf_lines(long_block(continuation_of(50) + blanks(15) + kTag,
+                             continuation_of(50) + blanks(15) + kTag800)),
+       pic800, 32,
+       crlf_lines(long_block(continuation_of(50), continuation_of(50) + blanks(15) + kTag800))},
+      {"a long block without a tag gets it on its last line",
+       crlf_lines(long_block(continuation_of(40), continuation_of(40))), kPic, 32,
+       crlf_lines(long_block(continuation_of(40), continuation_of(40) + blanks(25) + kTag))},
   };
 }
 

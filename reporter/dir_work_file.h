@@ -4,6 +4,7 @@
 // the top bit of the length marking a record that the next one continues.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,15 +31,30 @@ class DirWorkFile {
   void append(std::string_view line);
   // The line whose first record is `place` (the first line is at place 1); `place` moves on to
   // the next line. False at the end of the file. The line is borrowed until the next borrow.
-  bool borrow_line(std::int64_t& place, std::string_view& line);
+  bool borrow_line(std::int64_t& place, std::string_view& line) {
+    std::string_view record;
+    if (!file_.borrow(place, record)) return false;
+    ++place;
+    // Most lines take one record: borrowed as they stand in it.
+    const unsigned word = length_word(record);
+    if ((word & kContinued) != 0) return borrow_long_line(place, record, line);
+    line = std::string_view(record.data() + 2, std::min<std::size_t>(word, kPieceSize));
+    return true;
+  }
   // As borrow_line, into `line`: the line borrowed last stays as it is.
   bool read_line(std::int64_t& place, std::string& line);
   void close();
 
  private:
+  static constexpr unsigned kContinued = 0x8000;
+  static unsigned length_word(std::string_view record) {
+    return static_cast<unsigned char>(record[0]) |
+           static_cast<unsigned>(static_cast<unsigned char>(record[1])) << 8;
+  }
+  static std::string_view piece_of(std::string_view record, bool& continued);
+  bool borrow_long_line(std::int64_t& place, std::string_view first, std::string_view& line);
   std::string name_;
   dos::RecordFile file_;
-  std::int64_t records_ = 0;
   std::string record_;
   std::string long_line_;  // a line of more than one record, borrowed
 };

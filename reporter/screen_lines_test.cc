@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "console/terminal_output.h"
@@ -64,6 +65,30 @@ TEST(RunningCount, RewrittenInPlaceAndWipedByDone) {
   show_done(console, "DONE      ");
   EXPECT_EQ(console.screen().row_text(1), "     Processing Line:" + std::string(48, ' ') + "DONE");
   EXPECT_EQ(console.row(), 2);
+}
+
+// A count that moves for every line is shown once in so many steps, and always at its end, also
+// when a fault ends it: the screen shows where it stopped.
+TEST(RunningCount, ShownAtItsEndAndWhereAFaultStoppedIt) {
+  Console console;
+  console.print("     Processing Line:");
+  move_to_status_column(console);
+  {
+    RunningCount count(console);
+    for (int i = 1; i <= 70; ++i) count.set(i);
+    EXPECT_EQ(console.screen().row_text(1).substr(69), " 64");
+    for (int i = 71; i <= 100; ++i) count.set(i);
+  }
+  EXPECT_EQ(console.screen().row_text(1).substr(69), " 100");
+  Console stopped;
+  move_to_status_column(stopped);
+  try {
+    RunningCount count(stopped);
+    count.set(5);
+    throw std::runtime_error("a fault");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(stopped.screen().row_text(1).substr(69), " 5");
 }
 
 TEST(RunningCount, NegativeTakesTheBlank) {
