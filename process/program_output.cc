@@ -12,6 +12,24 @@
 #include "process/fault.h"
 #include "process/program_start.h"
 
+namespace {
+
+// Room for a whole folder's listing (about 350 kB): a lister started ahead runs to its end
+// instead of waiting on a full pipe while the folder before it is read.
+constexpr int kPipeBytes = 1024 * 1024;
+
+// Asks for the larger pipe; where the system allows less (an ordinary user over the system's
+// largest pipe size), the pipe keeps the size it has.
+void enlarge_pipe(int end) {
+#ifdef F_SETPIPE_SZ
+  (void)fcntl(end, F_SETPIPE_SZ, kPipeBytes);
+#else
+  (void)end;
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<ProgramOutput> ProgramOutput::start(const std::string& program,
                                                     const std::vector<std::string>& arguments,
                                                     std::string& failure) {
@@ -22,6 +40,7 @@ std::unique_ptr<ProgramOutput> ProgramOutput::start(const std::string& program,
     failure = "cannot start " + program + ": " + std::strerror(errno);
     return nullptr;
   }
+  enlarge_pipe(ends[0]);
   pid_t child;
   int error = start_program(program, arguments, ends[1], child);
   ::close(ends[1]);
