@@ -2,6 +2,8 @@
 #include "files/dos_names.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace dos {
 
@@ -69,7 +71,22 @@ std::string upper_case(std::string_view text) {
 }
 
 void upper_case_in_place(std::string& text) {
-  for (char& c : text) c = fold(c);
+  // Eight letters at a time: every listing line is read in capitals. A byte a to z (its top bit
+  // clear, at least 'a' and at most 'z') gets its 0x20 bit cleared; no byte carries into the next.
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x80 * kOnes;
+  char* at = text.data();
+  char* const end = at + text.size();
+  for (; end - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    const std::uint64_t low = word & ~kTops;
+    const std::uint64_t from_a = low + (0x80 - 'a') * kOnes;
+    const std::uint64_t past_z = low + (0x80 - 'z' - 1) * kOnes;
+    word ^= (from_a & ~past_z & ~word & kTops) >> 2;
+    std::memcpy(at, &word, 8);
+  }
+  for (; at != end; ++at) *at = fold(*at);
 }
 
 bool equal_folded(std::string_view a, std::string_view b) {

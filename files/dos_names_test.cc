@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace dos {
 namespace {
 
@@ -98,6 +100,19 @@ TEST(Wildcards, AreStarAndQuestionMark) {
 TEST(Letters, FoldOnlyAToZ) {
   EXPECT_EQ(upper_case("pic.gif"), "PIC.GIF");
   EXPECT_EQ(upper_case("Ab\x82z{@"), "AB\x82Z{@");
+  // Every byte, at every place of texts long enough to be folded eight bytes at a time.
+  for (std::size_t length : {1, 7, 8, 9, 16, 23, 75}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      const char c = static_cast<char>(byte);
+      const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text(length, 'q'), expected(length, 'Q');
+        text[at] = c;
+        expected[at] = upper;
+        ASSERT_EQ(upper_case(text), expected) << "byte " << byte << " at " << at;
+      }
+    }
+  }
   EXPECT_TRUE(equal_folded("Pixtal", "PIXTAL"));
   EXPECT_TRUE(equal_folded("", ""));
   EXPECT_FALSE(equal_folded("PIXTAL", "PIXTALG"));

@@ -3,9 +3,11 @@
 // with the files that are not GIFs or are damaged appended to PIXTAL.BAD.
 #include "reporter/directory_scan.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -18,7 +20,6 @@
 #include "lister/listing_layout.h"
 #include "process/fault.h"
 #include "process/program_output.h"
-#include "reporter/basic_value.h"
 #include "reporter/picture_folder.h"
 #include "reporter/run_lists.h"
 #include "reporter/screen_lines.h"
@@ -39,57 +40,144 @@ bool contains(std::string_view line, std::string_view text) {
   return line.find(text) != std::string_view::npos;
 }
 
-// The name field without its trailing blanks.
-std::string name_field(std::string_view line) {
-  return trim_right(columns(line, 1, listing_layout::kShortNameWidth));
+// The name field without its trailing blanks, borrowed from the line.
+std::string_view name_field(std::string_view line) {
+  return without_trailing_blanks(columns(line, 1, listing_layout::kShortNameWidth));
 }
 
-// The value of a number column, 0 without digits.
-double numeric_value(std::string_view text) {
-  return basic_value(text).value_or(0);
-}
-
-constexpr std::size_t kGifLineWords = listing_layout::kWordCount;
-
-// The blank-separated words of a text into `found`, as long as they fit; their number, or
-// kGifLineWords + 1 when there are more. Without a list on the heap: it runs for every picture.
-std::size_t words(std::string_view text, std::array<std::string_view, kGifLineWords>& found) {
-  std::size_t count = 0;
-  std::size_t at = 0;
-  while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
-    if (count == found.size()) return count + 1;
-    std::size_t end = text.find(' ', at);
-    if (end == std::string_view::npos) end = text.size();
-    found[count++] = text.substr(at, end - at);
-    at = end;
-  }
-  return count;
-}
-
-bool is_number(std::string_view word, std::size_t most_digits) {
-  if (word.empty() || word.size() > most_digits) return false;
-  for (char c : word)
-    if (c < '0' || c > '9') return false;
-  return true;
+bool is_digit(char c) {
+  return static_cast<unsigned char>(c - '0') < 10;
 }
 
 // "NN/NN/NN" or "NN:NN:NN".
 bool is_stamp(std::string_view word, char separator) {
-  if (word.size() != 8) return false;
-  for (std::size_t i = 0; i < 8; ++i) {
-    bool digit = word[i] >= '0' && word[i] <= '9';
-    if (i % 3 == 2 ? word[i] != separator : !digit) return false;
-  }
-  return true;
+  return word.size() == 8 && is_digit(word[0]) && is_digit(word[1]) && word[2] == separator &&
+         is_digit(word[3]) && is_digit(word[4]) && word[5] == separator && is_digit(word[6]) &&
+         is_digit(word[7]);
 }
 
-// True when the line begins with a file name: one word in columns 1 to 12, blanks up to 14.
-bool names_a_file(std::string_view line) {
+// The value of a word of at most five digits, as VAL reads it.
+std::uint32_t small_number(std::string_view digits) {
+  std::uint32_t value = 0;
+  for (char c : digits) value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  return value;
+}
+
+// True when a word of digits stands for more than `limit`, as VAL reads it.
+bool exceeds(std::string_view digits, std::uint64_t limit) {
+  std::size_t at = 0;
+  while (at < digits.size() && digits[at] == '0') ++at;
+  if (digits.size() - at > 19) return true;  // 10^19 and more
+  std::uint64_t value = 0;
+  for (; at < digits.size(); ++at)
+    value = value * 10 + static_cast<std::uint64_t>(digits[at] - '0');
+  return value > limit;
+}
+
+// The blank-separated words of a GIF line after its version, each checked as it is found: one
+// pass over the line, without copies (it runs for every picture).
+class GifWords {
+ public:
+  explicit GifWords(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+  // A word of 1 to `most` digits; empty when the next word is none (or there is none).
+  std::string_view digits(std::size_t most) {
+    if (!next()) return {};
+    const char* const start = at_;
+    const char* at = start;
+    while (at != end_ && is_digit(*at)) ++at;
+    at_ = at;
+    const auto length = static_cast<std::size_t>(at - start);
+    if (length == 0 || length > most || !word_ends()) return {};
+    return {start, length};
+  }
+  // True when the next word is "X".
+  bool times() {
+    if (!next() || *at_ != 'X') return false;
+    ++at_;
+    return word_ends();
+  }
+  // A date or time stamp (is_stamp); empty when the next word is none.
+  std::string_view stamp(char separator) {
+    if (!next() || end_ - at_ < 8) return {};
+    const std::string_view word(at_, 8);
+    at_ += 8;
+    if (!is_stamp(word, separator) || !word_ends()) return {};
+    return word;
+  }
+  // True when no word is left.
+  bool done() { return !next(); }
+
+ private:
+  // Past the blanks to the next word; false at the end.
+  bool next() {
+    const char* at = at_;  // a local: the loop reads bytes that could be this object's
+    while (at != end_ && *at == ' ') ++at;
+    at_ = at;
+    return at != end_;
+  }
+  bool word_ends() const { return at_ == end_ || *at_ == ' '; }
+
+  const char* at_;
+  const char* end_;
+};
+
+// The file name that the line begins with: one word in columns 1 to 12, blanks up to 14; empty
+// when the line names no file.
+std::string_view named_file(std::string_view line) {
   using listing_layout::kNameWidth;
   using listing_layout::kShortNameWidth;
-  const std::string name = name_field(line);
-  return !name.empty() && name.find(' ') == std::string::npos &&
-         trim(columns(line, kShortNameWidth + 1, kNameWidth)).empty();
+  const std::string_view name = name_field(line);
+  if (name.find(' ') != std::string_view::npos ||
+      columns(line, kShortNameWidth + 1, kNameWidth).find_first_not_of(' ') !=
+          std::string_view::npos)
+    return {};
+  return name;
+}
+
+// A value put in its record column the way the table stores it (left_column, right_column), in
+// the room the column already has: a reused record allocates nothing.
+void put_left(std::string& column, std::string_view text, std::size_t width) {
+  const std::size_t length = std::min(text.size(), width);
+  column.resize(width);
+  if (length > 0) std::memcpy(column.data(), text.data(), length);
+  std::memset(column.data() + length, ' ', width - length);
+}
+
+void put_right(std::string& column, std::string_view text, std::size_t width) {
+  const std::size_t length = std::min(text.size(), width);
+  column.resize(width);
+  std::memset(column.data(), ' ', width - length);
+  if (length > 0) std::memcpy(column.data() + width - length, text.data(), length);
+}
+
+// The record of a line that names the file `name` (named_file), every value whole, into
+// `record`, and the size as the line gives it; false when the line is not a whole GIF line of
+// pixlst (then neither holds a meaning). The version takes its columns whatever its bytes; the rest
+// are the words width X height X colours, palette, size, date and time, and no more.
+bool read_gif_line(std::string_view line, std::string_view name, PictureRecord& record,
+                   std::string_view& size) {
+  if (line.size() < listing_layout::kWordsStart) return false;
+  GifWords words(line.substr(listing_layout::kWordsStart));
+  const std::string_view width = words.digits(5);
+  if (width.empty() || !words.times()) return false;
+  const std::string_view height = words.digits(5);
+  if (height.empty() || !words.times()) return false;
+  const std::string_view colours = words.digits(5);
+  if (colours.empty() || words.digits(20).empty()) return false;  // the palette
+  size = words.digits(20);
+  const std::string_view date = words.stamp('/');
+  if (size.empty() || date.empty() || words.stamp(':').empty() || !words.done()) return false;
+  if (small_number(width) > 65535 || small_number(height) > 65535 || small_number(colours) > 65535)
+    return false;
+  // Each value at its column's width, as the table stores it, so the insert copies nothing.
+  put_left(record.filename, picture_name(name), kFilenameWidth);
+  put_right(record.filesize, size, kFilesizeWidth);
+  to_sortable_date(date, record.filedate);  // ten characters, the column's width
+  put_right(record.horizontal, width, kNumberWidth);
+  put_right(record.vertical, height, kNumberWidth);
+  put_right(record.colors, colours, kNumberWidth);
+  return true;
 }
 
 // What the scan looks for of each marker of the listing, in the capitals it reads the listing in.
@@ -137,48 +225,51 @@ struct ListingReading {
   // The first file line that does not even name a file, and how many bad names came before it.
   std::int64_t damaged_line = 0;
   std::size_t bad_before_damage = 0;
+  PictureRecord record;  // the record of the last GIF line, its room kept from line to line
 };
 
-void hand_on(const RunState& state, std::string_view entry, const std::string& name,
+void hand_on(const RunState& state, std::string_view entry, std::string_view name,
              ScannedFile::Kind kind, const PictureRecord* record = nullptr,
              bool cut_short = false) {
   if (state.scanned_file) state.scanned_file({entry, name, kind, record, cut_short});
 }
 
 void read_file_line(RunState& state, std::string_view entry, std::string_view line,
-                    std::int64_t line_number, ListingReading& reading) {
-  if (contains(line, marker_keys().not_gif)) {
-    reading.bad_names.push_back(name_field(line));
+                    std::int64_t line_number, const MarkerKeys& keys, ListingReading& reading) {
+  if (contains(line, keys.not_gif)) {
+    reading.bad_names.emplace_back(name_field(line));
     hand_on(state, entry, reading.bad_names.back(), ScannedFile::Kind::damaged);
     return;
   }
+  const std::string_view name = named_file(line);
   // A GIF cut short is damaged, whatever its header says: it is no picture to tag.
-  if (names_a_file(line) && line.ends_with(marker_keys().cut_short)) {
-    reading.bad_names.push_back(name_field(line));
+  if (!name.empty() && line.ends_with(keys.cut_short)) {
+    reading.bad_names.emplace_back(name);
     hand_on(state, entry, reading.bad_names.back(), ScannedFile::Kind::damaged, nullptr, true);
     return;
   }
   // A file that pixlst could not open is neither loaded nor listed.
-  if (contains(line, marker_keys().cannot_open)) return;
-  std::optional<PictureRecord> record = record_from_listing_line(line);
-  if (!record) {
-    // A line that names its file but cannot be read further is a damaged file; one that does not
-    // even name a file means the listing itself is broken, and nothing after it is used.
-    if (!names_a_file(line)) {
-      reading.damaged_line = line_number;
-      reading.bad_before_damage = reading.bad_names.size();
-      return;
-    }
-    reading.bad_names.push_back(name_field(line));
+  if (contains(line, keys.cannot_open)) return;
+  // A line that does not even name a file means the listing itself is broken, and nothing after
+  // it is used; one that names its file but cannot be read further is a damaged file.
+  if (name.empty()) {
+    reading.damaged_line = line_number;
+    reading.bad_before_damage = reading.bad_names.size();
+    return;
+  }
+  PictureRecord& record = reading.record;
+  std::string_view size;
+  if (!read_gif_line(line, name, record, size)) {
+    reading.bad_names.emplace_back(name);
     hand_on(state, entry, reading.bad_names.back(), ScannedFile::Kind::damaged);
     return;
   }
-  if (numeric_value(trim(record->filesize)) > kLargestDropped) {
-    state.table.add(*record);
+  if (exceeds(size, kLargestDropped)) {
+    state.table.add(record);
     reading.loaded = true;
-    hand_on(state, entry, name_field(line), ScannedFile::Kind::picture, &*record);
+    hand_on(state, entry, name, ScannedFile::Kind::picture, &record);
   } else {
-    hand_on(state, entry, name_field(line), ScannedFile::Kind::too_small, &*record);
+    hand_on(state, entry, name, ScannedFile::Kind::too_small, &record);
   }
 }
 
@@ -202,11 +293,12 @@ ListingReading read_listing(RunState& state, std::string_view entry, dos::LineRe
       return reading;
     }
   }
+  const MarkerKeys& keys = marker_keys();
   while (listing.read_line(line) && !line.empty()) {
     dos::upper_case_in_place(line);
-    if (!line.starts_with(marker_keys().cannot_open)) ++reading.file_lines;
+    if (!line.starts_with(keys.cannot_open)) ++reading.file_lines;
     if (!reading.no_match && reading.damaged_line == 0)
-      read_file_line(state, entry, line, listing.line_number(), reading);
+      read_file_line(state, entry, line, listing.line_number(), keys, reading);
   }
   if (listing.read_line(line)) {
     dos::upper_case_in_place(line);
@@ -265,34 +357,10 @@ void take_listing(RunState& state, const std::string& entry, const ListingReadin
 }  // namespace
 
 std::optional<PictureRecord> record_from_listing_line(std::string_view line) {
-  // The version takes its columns whatever its bytes; the rest are blank-separated words.
-  using listing_layout::kWordsStart;
-  using listing_layout::Word;
-  if (!names_a_file(line) || line.size() < kWordsStart) return std::nullopt;
-  const std::string name = name_field(line);
-  std::array<std::string_view, kGifLineWords> rest;
-  if (words(line.substr(kWordsStart), rest) != kGifLineWords || rest[Word::first_x] != "X" ||
-      rest[Word::second_x] != "X")
-    return std::nullopt;
-  const std::string_view width = rest[Word::width], height = rest[Word::height],
-                         colours = rest[Word::colours];
-  const std::string_view palette = rest[Word::palette], size = rest[Word::size],
-                         date = rest[Word::date], time = rest[Word::time];
-  if (!is_number(width, 5) || !is_number(height, 5) || !is_number(colours, 5) ||
-      !is_number(palette, 20) || !is_number(size, 20) || !is_stamp(date, '/') ||
-      !is_stamp(time, ':'))
-    return std::nullopt;
-  if (numeric_value(width) > 65535 || numeric_value(height) > 65535 ||
-      numeric_value(colours) > 65535)
-    return std::nullopt;
-  // Each value at its column's width, as the table stores it, so the insert copies nothing.
+  const std::string_view name = named_file(line);
   PictureRecord record;
-  record.filename = left_column(picture_name(name), kFilenameWidth);
-  record.filesize = right_column(size, kFilesizeWidth);
-  record.filedate = left_column(to_sortable_date(date), kFiledateWidth);
-  record.horizontal = right_column(width, kNumberWidth);
-  record.vertical = right_column(height, kNumberWidth);
-  record.colors = right_column(colours, kNumberWidth);
+  std::string_view size;
+  if (name.empty() || !read_gif_line(line, name, record, size)) return std::nullopt;
   return record;
 }
 

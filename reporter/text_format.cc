@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "text/blanks.h"
-
 const std::string_view listing_template =
     "     \\                                    \\                 ###,###,###,###";
 const std::string_view summary_template =
@@ -75,24 +73,53 @@ std::string fill_template(std::string_view pattern, std::string_view text, doubl
 namespace {
 
 // Characters from..to (counted from 1) of a text; those past its end are absent.
-std::string characters(const std::string& text, std::size_t from, std::size_t to) {
+std::string_view characters(std::string_view text, std::size_t from, std::size_t to) {
   if (from > text.size()) return {};
   return text.substr(from - 1, to - from + 1);
+}
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t first = 0, end = text.size();
+  while (first < end && text[first] == ' ') ++first;
+  while (end > first && text[end - 1] == ' ') --end;
+  return text.substr(first, end - first);
 }
 
 }  // namespace
 
 std::string to_sortable_date(std::string_view date) {
-  std::string t = trim(date);
-  std::string year = characters(t, 7, 8);
+  std::string out;
+  to_sortable_date(date, out);
+  return out;
+}
+
+void to_sortable_date(std::string_view date, std::string& out) {
+  const std::string_view t = trimmed(date);
+  const std::string_view year = characters(t, 7, 8);
+  const std::string_view month_day = characters(t, 1, 5);
   // DOS dates begin in 1980: 80 to 99 are 19YY, 00 to 79 are 20YY.
-  std::string century = year >= "80" ? "19" : "20";
-  return century + year + "/" + characters(t, 1, 5);
+  const std::string_view century = year >= "80" ? "19" : "20";
+  // Made in place and stored once: it runs for every listing line.
+  char text[10];
+  std::size_t length = 0;
+  for (char c : century) text[length++] = c;
+  for (char c : year) text[length++] = c;
+  text[length++] = '/';
+  for (char c : month_day) text[length++] = c;
+  out.assign(text, length);
 }
 
 std::string to_display_date(std::string_view date) {
-  std::string t = trim(date);
-  return characters(t, 6, 10) + "/" + characters(t, 3, 4);
+  std::string out;
+  append_display_date(out, date);
+  return out;
+}
+
+void append_display_date(std::string& out, std::string_view date) {
+  const std::string_view t = trimmed(date);
+  out += characters(t, 6, 10);
+  out += '/';
+  out += characters(t, 3, 4);
 }
 
 std::string pad_left(std::string_view text, std::size_t width) {

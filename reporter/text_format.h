@@ -20,7 +20,11 @@ std::string fill_template(std::string_view pattern, std::string_view text, doubl
 // MM/DD/YY to YYYY/MM/DD and back, after trimming; characters past the end are simply absent.
 // A year of 80 to 99 is 19YY, 00 to 79 is 20YY, so text order is date order across 2000.
 std::string to_sortable_date(std::string_view date);
+// The same into `out`, which keeps its room: for every listing line.
+void to_sortable_date(std::string_view date, std::string& out);
 std::string to_display_date(std::string_view date);
+// The display date appended to `out`: for every line of a listing report.
+void append_display_date(std::string& out, std::string_view date);
 
 // The text right-aligned in a field of `width`; a longer text takes the room it needs.
 std::string pad_left(std::string_view text, std::size_t width);
