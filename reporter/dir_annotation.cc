@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/dir_line.h"
 #include "board/resolution_tag.h"
@@ -25,14 +26,22 @@ namespace {
 
 constexpr std::uint64_t kLongestEmptyDirFile = 44;
 
-// Copies the DIR file into the work file, one line after another, as read.
+// The base name of a GIF entry line, read as the annotation reads it, into `names`.
+void note_gif_entry(std::string_view line, std::string& storage, std::vector<std::string>& names) {
+  const std::string_view visible = visible_text(without_trailing_blanks(line), storage);
+  if (is_gif_entry_text(visible)) names.emplace_back(entry_base_name(visible));
+}
+
+// Copies the DIR file into the work file, one line after another, as read, and the names of its
+// GIF entries in their order into `gif_names`.
 // A line too long for a reader to hold (a caller's garbage) ends the copy there: true when it
 // stopped at one, with the line's first piece in `piece`.
-bool copy_to_work_file(dos::LineReader& dir_file, const std::string& work_name,
-                       std::string& piece) {
+bool copy_to_work_file(dos::LineReader& dir_file, const std::string& work_name, std::string& piece,
+                       std::vector<std::string>& gif_names) {
   DirWorkFile work_file(work_name);
   work_file.create();
   std::string_view line;
+  std::string storage;
   bool line_ends = true;
   while (dir_file.borrow_piece(line, line_ends)) {
     if (!line_ends) {
@@ -40,6 +49,7 @@ bool copy_to_work_file(dos::LineReader& dir_file, const std::string& work_name,
       break;
     }
     work_file.append(line);
+    note_gif_entry(line, storage, gif_names);
   }
   work_file.close();
   return !line_ends;
@@ -361,7 +371,10 @@ bool annotate_content(RunState& state, Console& console, const std::string& name
   std::string piece;
   bool changes = false;
   for (bool first = true;; first = false) {
-    const bool long_line = copy_to_work_file(dir_file, work_name, piece);
+    std::vector<std::string> gif_names;
+    const bool long_line = copy_to_work_file(dir_file, work_name, piece, gif_names);
+    // The annotation looks its entries up in this order: the table finds them meanwhile.
+    state.table.look_ahead(std::move(gif_names));
     if (first) {
       console.print_line("DONE");
       console.print_line("Adding resolutions to " + name);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -126,6 +127,10 @@ constexpr const char* kCreate =
 // seldom waits and memory stays small.
 constexpr std::size_t kBatchSize = 256;
 constexpr std::size_t kBatches = 4;
+// Look-ups made ahead: at most this many answers wait for the caller, and at most this many
+// names are queued.
+constexpr std::uint32_t kAnswers = 256;
+constexpr std::size_t kMostAhead = std::size_t{1} << 30;
 // A walk's records come back from the worker a page at a time, a few pages at most under way.
 constexpr std::size_t kPageSize = 256;
 constexpr std::size_t kPages = 4;
@@ -225,6 +230,101 @@ class PictureTable::WalkPages {
   bool finished_ = false;
   bool stopped_ = false;
   bool holding_ = false;  // the worker's own: it fills page written_
+};
+
+// The look-ups the worker makes ahead of the caller's finds, in the order of `names`. The
+// answers go round a ring of kAnswers: the worker writes answer i once the caller is done with
+// answer i - kAnswers. Each side waits only when the other is that far behind (a full ring, an
+// answer not there yet), and is woken only then, so the two seldom meet at the mutex.
+struct PictureTable::LookAhead {
+  struct Answer {
+    bool found = false;
+    PictureRecord record;
+  };
+  static constexpr std::uint32_t kNobody = ~std::uint32_t{0};
+
+  std::vector<std::string> names;
+  bool active = false;
+  std::uint32_t next = 0;  // the caller's: the name the next find may take
+  std::uint64_t job = 0;
+  std::array<Answer, kAnswers> answers;
+
+  // Before the job is handed over, the worker idle.
+  void start() {
+    next = 0;
+    answered.store(0);
+    taken.store(0);
+    caller_wants.store(kNobody);
+    worker_wants.store(kNobody);
+    stopped.store(false);
+    ended = false;
+  }
+
+  // The caller's side: the answer for the next name, or nothing when the worker ended before it.
+  const Answer* take() {
+    const std::uint32_t i = next;
+    taken.store(i);  // the answers before i are done with
+    if (worker_wants.load() <= i) wake();
+    if (answered.load() <= i) {
+      std::unique_lock<std::mutex> lock(mutex);
+      caller_wants.store(i + 1);
+      change.wait(lock, [&] { return answered.load() > i || ended; });
+      caller_wants.store(kNobody);
+      if (answered.load() <= i) return nullptr;
+    }
+    ++next;
+    return &answers[i % kAnswers];
+  }
+  // The caller drops the rest: the worker stops before its next answer.
+  void stop() {
+    stopped.store(true);
+    wake();
+  }
+
+  // The worker's side: where answer i goes, once there is room; nothing once the caller stopped.
+  Answer* slot(std::uint32_t i) {
+    if (i - taken.load() >= kAnswers) {
+      // Woken when a good part of the ring is free again, not at every answer taken.
+      const std::uint32_t want = i - kAnswers + kRefill;
+      std::unique_lock<std::mutex> lock(mutex);
+      worker_wants.store(want);
+      change.wait(lock, [&] { return stopped.load() || taken.load() >= want; });
+      worker_wants.store(kNobody);
+    }
+    if (stopped.load()) return nullptr;
+    return &answers[i % kAnswers];
+  }
+  void answered_up_to(std::uint32_t count) {
+    answered.store(count);
+    if (caller_wants.load() <= count) wake();
+  }
+  void end() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      ended = true;
+    }
+    change.notify_all();
+  }
+
+ private:
+  static constexpr std::uint32_t kRefill = 64;
+
+  // Taking the mutex first: a side that is about to wait has either seen the change or waits.
+  void wake() {
+    { std::lock_guard<std::mutex> lock(mutex); }
+    change.notify_all();
+  }
+
+  std::mutex mutex;
+  std::condition_variable change;
+  // Sequentially consistent, all of them: a side stores its counter, then reads what the other
+  // waits for; the other stores what it waits for, then reads the counter.
+  std::atomic<std::uint32_t> answered{0};
+  std::atomic<std::uint32_t> taken{0};
+  std::atomic<std::uint32_t> caller_wants{kNobody};
+  std::atomic<std::uint32_t> worker_wants{kNobody};
+  std::atomic<bool> stopped{false};
+  bool ended = false;  // under the mutex
 };
 
 struct PictureTable::Engine {
@@ -435,7 +535,8 @@ PictureTable::PictureTable(std::string store_name)
     : store_name_(std::move(store_name)),
       engine_(std::make_unique<Engine>(store_name_)),
       batches_(std::make_unique<Batches>()),
-      pages_(std::make_unique<WalkPages>()) {}
+      pages_(std::make_unique<WalkPages>()),
+      look_(std::make_unique<LookAhead>()) {}
 
 PictureTable::~PictureTable() {
   // A fault that unwinds the caller ends the worker too: what was handed over is stored first.
@@ -468,12 +569,49 @@ void PictureTable::hand_over() {
 
 void PictureTable::settle() {
   if (walking_) fault("the picture table was queried by a visitor of its walk");
+  drop_look_ahead();
   hand_over();
   worker_.wait_all();
 }
 
 void PictureTable::flush() {
   settle();
+}
+
+void PictureTable::look_ahead(std::vector<std::string> names) {
+  settle();
+  open_table();
+  if (names.empty()) return;
+  if (names.size() > kMostAhead) names.resize(kMostAhead);
+  LookAhead& l = *look_;
+  l.names = std::move(names);
+  l.start();
+  l.active = true;
+  Engine* e = engine_.get();
+  l.job = worker_.post([e, &l] {
+    struct End {
+      LookAhead& l;
+      ~End() { l.end(); }
+    } end{l};
+    const auto count = static_cast<std::uint32_t>(l.names.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+      LookAhead::Answer* answer = l.slot(i);
+      if (!answer) return;
+      const std::optional<std::string> name = stored_name(l.names[i]);
+      answer->found = name && e->find_from(*name) && e->finding_name() == *name;
+      if (answer->found) Engine::take_row(e->find_statement, answer->record);
+      l.answered_up_to(i + 1);
+    }
+  });
+}
+
+void PictureTable::drop_look_ahead() {
+  LookAhead& l = *look_;
+  if (!l.active) return;
+  l.stop();
+  worker_.wait_for(l.job);
+  l.active = false;
+  l.names.clear();
 }
 
 void PictureTable::visit_pages(TableWorker::Job produce, const Visitor& visit) {
@@ -566,6 +704,7 @@ bool PictureTable::is_open() const {
 }
 
 void PictureTable::add(const PictureRecord& record) {
+  if (look_->active) drop_look_ahead();
   open_table();
   Batches::Batch& batch = batches_->slots[batches_->filling];
   // Copied into a record of the batch whose strings keep their room: no allocation per record.
@@ -581,6 +720,14 @@ void PictureTable::add(const PictureRecord& record) {
 }
 
 const PictureRecord* PictureTable::find(std::string_view filename) {
+  LookAhead& l = *look_;
+  if (l.active) {
+    if (l.next < l.names.size() && l.names[l.next] == filename) {
+      if (const LookAhead::Answer* answer = l.take())
+        return answer->found ? &answer->record : nullptr;
+    }
+    drop_look_ahead();
+  }
   settle();
   open_table();
   Engine& e = *engine_;

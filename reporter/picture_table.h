@@ -78,6 +78,10 @@ class PictureTable {
   // The first record stored under the name (trailing blanks ignored), or nothing; it stays valid
   // until the next query.
   const PictureRecord* find(std::string_view filename);
+  // Look-ups of these names, in this order, made by the worker while the caller goes on: a find
+  // of the next of them takes its answer; any other query drops the rest (a find then seeks as
+  // without them).
+  void look_ahead(std::vector<std::string> names);
   // Removes every record stored under the name.
   void remove(std::string_view filename);
   std::int64_t count();
@@ -110,6 +114,8 @@ class PictureTable {
   void hand_over();
   // Every record handed over stored, the worker idle; its engine error thrown.
   void settle();
+  // Ends the look-ups made ahead; the worker is idle after.
+  void drop_look_ahead();
   // Runs `produce` on the worker, which fills the walk's pages, while each page's records go to
   // the visitor here.
   void visit_pages(TableWorker::Job produce, const Visitor& visit);
@@ -117,6 +123,7 @@ class PictureTable {
   struct Engine;
   struct Batches;
   class WalkPages;
+  struct LookAhead;
   Tally tally_;
   // The name of every record added (its eight stored bytes as one number), while they are known to
   // be all the store holds: the names stored more than once are then found without a walk of the
@@ -127,6 +134,7 @@ class PictureTable {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Batches> batches_;
   std::unique_ptr<WalkPages> pages_;
+  std::unique_ptr<LookAhead> look_;
   bool walking_ = false;  // a visitor of a walk is being called
   TableWorker worker_;
 };

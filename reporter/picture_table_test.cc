@@ -504,4 +504,77 @@ TEST_F(PictureTableTest, AVisitorThatLeavesTheWalkOrQueriesTheTableStopsIt) {
   EXPECT_EQ(repeated().size(), static_cast<std::size_t>(kRecords));
 }
 
+// Look-ups made ahead: a find of the next queued name takes its answer; any other find, or any
+// other query, drops the rest, and finds go on as without them. Each step is a find (the name
+// and the tag it must give), or "#count" (a count between), or "+NAME" (a record added).
+TEST_F(PictureTableTest, LookUpsMadeAheadAreTakenInTurnOrDropped) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> ahead;
+    std::vector<std::pair<std::string, std::string>> steps;
+  } cases[] = {
+      {"taken in turn",
+       {"PIC", "ZED", "NONE", "AB", "PIC", "ABC"},
+       {{"PIC", "1"}, {"ZED", "4"}, {"NONE", "none"}, {"AB", "9"}, {"PIC", "1"}, {"ABC", "2"}}},
+      {"another name drops the rest",
+       {"PIC", "ZED", "MID"},
+       {{"PIC", "1"}, {"ABC", "2"}, {"ZED", "4"}, {"MID", "6"}, {"B", "8"}}},
+      {"a name skipped drops the rest", {"PIC", "ZED", "MID"}, {{"ZED", "4"}, {"MID", "6"}}},
+      {"past the end", {"PIC"}, {{"PIC", "1"}, {"PIC", "1"}, {"ZED", "4"}, {"A", "none"}}},
+      {"a query between", {"PIC", "ZED"}, {{"PIC", "1"}, {"#count", "9"}, {"ZED", "4"}}},
+      {"an add between",
+       {"PIC", "NEW", "ZED"},
+       {{"PIC", "1"}, {"+NEW", ""}, {"NEW", "new"}, {"ZED", "4"}}},
+      {"names as a DIR entry gives them",
+       {"PIC   ", "TOOLONGNAME", "", "MID"},
+       {{"PIC   ", "1"}, {"TOOLONGNAME", "none"}, {"", "none"}, {"MID", "6"}}},
+      {"nothing ahead", {}, {{"MID", "6"}, {"AB", "9"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PictureTable store(scratch.at("AHEAD.$$2"));
+    for (const auto& p : kPictures) store.add(p);
+    store.look_ahead(c.ahead);
+    for (const auto& [step, expected] : c.steps) {
+      SCOPED_TRACE(step);
+      if (step == "#count") {
+        EXPECT_EQ(std::to_string(store.count()), expected);
+      } else if (step[0] == '+') {
+        store.add(picture(step.substr(1), "1", "90/05/26", "1", "1", "new"));
+      } else {
+        const PictureRecord* r = store.find(step);
+        EXPECT_EQ(r ? tag(*r) : "none", expected);
+      }
+    }
+    store.close();
+    std::remove(scratch.at("AHEAD.$$2").c_str());
+  }
+}
+
+// Many more names than the worker answers ahead at once, the ring of answers going round; and a
+// table closed or gone with look-ups still queued.
+TEST_F(PictureTableTest, ManyLookUpsAheadAndSomeLeftQueued) {
+  fill();
+  std::vector<std::string> names;
+  const char* kNames[] = {"PIC", "ABC", "ZED", "MID", "B", "AB", "NONE"};
+  const char* kTags[] = {"1", "2", "4", "6", "8", "9", "none"};
+  for (int i = 0; i < 5000; ++i) names.push_back(kNames[(i * 3) % 7]);
+  table.look_ahead(names);
+  for (int i = 0; i < 5000; ++i) {
+    const PictureRecord* r = table.find(names[i]);
+    ASSERT_EQ(r ? tag(*r) : "none", kTags[(i * 3) % 7]) << i;
+  }
+  table.look_ahead(names);
+  EXPECT_EQ(found("ABC"), "2");  // not the first queued: the rest dropped
+  table.look_ahead(names);
+  EXPECT_EQ(found("PIC"), "1");
+  table.close();
+  {
+    PictureTable again(scratch.at("PIXTAL.$$2"));
+    again.look_ahead(names);
+    EXPECT_EQ(again.find("PIC") != nullptr, true);
+  }
+  EXPECT_EQ(table.count(), static_cast<std::int64_t>(kPictures.size()));
+}
+
 }  // namespace
