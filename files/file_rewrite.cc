@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "files/dos_files.h"
@@ -15,6 +16,7 @@ namespace dos {
 namespace {
 
 constexpr std::size_t kBlock = 64 * 1024;
+constexpr std::size_t kRoom = 2 * kBlock;
 constexpr std::size_t kNameMax = 255;
 constexpr std::string_view kMark = ".pixtal-new";
 constexpr int kMostSaveNames = 100;
@@ -113,16 +115,18 @@ void FileRewrite::write(std::string_view bytes) {
     if (equal < n) start_temporary();
   }
   if (bytes.empty()) return;
-  buffer_.append(bytes);
-  if (buffer_.size() >= kBlock) flush();
+  keep(bytes);
 }
 
 void FileRewrite::write_line(std::string_view text) {
   // Most lines go whole into the temporary file's buffer, or equal the old content whole.
-  if (temporary_fd_ >= 0) {
-    buffer_.append(text);
-    buffer_.append("\r\n", 2);
-    if (buffer_.size() >= kBlock) flush();
+  if (temporary_fd_ >= 0 && text.size() + 2 <= kRoom - buffered_) {
+    char* at = buffer_.get() + buffered_;
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    at[text.size()] = '\r';
+    at[text.size() + 1] = '\n';
+    buffered_ += text.size() + 2;
+    if (buffered_ >= kBlock) flush();
     return;
   }
   const std::size_t length = text.size() + 2;
@@ -165,6 +169,8 @@ void FileRewrite::start_temporary() {
   }
   if (fd < 0) system_fault("cannot rewrite", name_);
   temporary_fd_ = fd;
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kRoom);
+  buffered_ = 0;
   changed_ = true;
   copy_old(0, matched_);
 }
@@ -184,11 +190,22 @@ void FileRewrite::copy_old(std::uint64_t from, std::uint64_t to) {
   }
 }
 
+// Into the buffer, each block written as it fills.
+void FileRewrite::keep(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t n = std::min(bytes.size(), kRoom - buffered_);
+    std::memcpy(buffer_.get() + buffered_, bytes.data(), n);
+    buffered_ += n;
+    bytes.remove_prefix(n);
+    if (buffered_ >= kBlock) flush();
+  }
+}
+
 void FileRewrite::flush() {
-  if (temporary_fd_ < 0 || buffer_.empty()) return;
+  if (temporary_fd_ < 0 || buffered_ == 0) return;
   FileSystem& fs = file_system();
-  bool written = fs.write(temporary_fd_, buffer_);
-  buffer_.clear();
+  bool written = fs.write(temporary_fd_, std::string_view(buffer_.get(), buffered_));
+  buffered_ = 0;
   if (!written) system_fault("cannot write", name_);
   // The disk starts on each block as it is written, so the sync at the end waits for little; a
   // hint that failed changes nothing.

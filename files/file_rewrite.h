@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,7 @@ class FileRewrite {
  private:
   void start_temporary();
   void flush();
+  void keep(std::string_view bytes);
   void copy_old(std::uint64_t from, std::uint64_t to);
   void finish_temporary(const FileStatus& like);
   void forget_temporary();
@@ -78,7 +80,10 @@ class FileRewrite {
   std::uint64_t matched_ = 0;    // bytes written so far that equal the old content
   std::string compare_;          // old content read ahead for the comparison
   std::size_t compare_pos_ = 0;  // the next byte of compare_ to compare
-  std::string buffer_;
+  // The new content not yet written to the temporary file: fewer than kBlock bytes between
+  // writes, in room for twice as many.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t buffered_ = 0;
   bool changed_ = false;
   bool committed_ = false;
 };

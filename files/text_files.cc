@@ -353,6 +353,7 @@ bool RecordFile::borrow_beyond_cache(std::int64_t n, std::string_view& record) {
     cache_.resize(static_cast<std::size_t>(records) * record_size_);
     cache_records_ = 0;
     cache_first_ = first;
+    ++cache_fills_;
     cache_records_ = read_records(cache_.data(), first, records);
     if (n >= cache_first_ + cache_records_) return false;  // the file was cut short meanwhile
   }
@@ -403,12 +404,14 @@ void RecordFile::write(std::int64_t n, std::string_view record) {
     cache_.replace(static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_, padded);
 }
 
-char* RecordFile::append_record() {
+void RecordFile::append_records(std::string_view records) {
   if (fd_ < 0) fault("write to " + name_ + ": file not open");
-  if (pending_.size() >= kCacheBytes) flush_writes();
-  pending_.append(record_size_, ' ');
-  ++count_;
-  return pending_.data() + pending_.size() - record_size_;
+  const std::string_view whole = records.substr(0, records.size() / record_size_ * record_size_);
+  flush_writes();
+  if (!file_system().write_at(fd_, whole, static_cast<std::uint64_t>(count_) * record_size_))
+    system_fault("cannot write", name_);
+  count_ += static_cast<std::int64_t>(whole.size() / record_size_);
+  pending_first_ = count_ + 1;
 }
 
 void RecordFile::flush_writes() {

@@ -128,7 +128,8 @@ class RecordFile {
   // Record n into `record` (record_size bytes); false beyond the end of the file. A record that
   // is not at hand is read alone: the records borrowed stay where they are.
   bool read(std::int64_t n, std::string& record);
-  // Record n borrowed from the cache until the next read or write; false beyond the end.
+  // Record n borrowed from the cache until the next write or the next time the cache is filled
+  // (cache_fills() grows); false beyond the end.
   bool borrow(std::int64_t n, std::string_view& record) {
     // Read in order, the record is mostly in the cache already.
     if (n >= cache_first_ && n < cache_first_ + cache_records_) {
@@ -141,9 +142,10 @@ class RecordFile {
   // Writes record n (padded with blanks or cut to record_size bytes); records skipped over by
   // writing beyond the end are blank.
   void write(std::int64_t n, std::string_view record);
-  // Appends a blank record and gives its bytes, to be filled in before the next call: a record
-  // made where it waits to be written.
-  char* append_record();
+  std::uint64_t cache_fills() const { return cache_fills_; }
+  // Appends whole records (a multiple of record_size bytes) after the last, written at once: a
+  // block made by the caller.
+  void append_records(std::string_view records);
   void close();
 
  private:
@@ -159,6 +161,7 @@ class RecordFile {
   std::string cache_;
   std::int64_t cache_first_ = 0;
   std::int64_t cache_records_ = 0;
+  std::uint64_t cache_fills_ = 0;
 };
 
 }  // namespace dos

@@ -320,14 +320,19 @@ TEST(RecordFile, ReadsAndRewritesManyRecordsThroughItsCache) {
   file.open(scratch.at("WORK"), 100);
   ASSERT_EQ(file.record_count(), count);
   std::string record;
+  std::string_view borrowed;
   for (int n = count; n >= 1; n -= 7) {
     ASSERT_TRUE(file.read(n, record));
     ASSERT_EQ(record.substr(0, text(n).size()), text(n));
+    ASSERT_TRUE(file.borrow(n, borrowed));
+    ASSERT_EQ(borrowed, record);
   }
-  ASSERT_TRUE(file.read(100, record));  // now in the cache
+  ASSERT_TRUE(file.borrow(100, borrowed));  // now in the cache
   file.write(100, "changed");
   ASSERT_TRUE(file.read(100, record));
   EXPECT_EQ(record.substr(0, 8), "changed ");
+  ASSERT_TRUE(file.borrow(100, borrowed));
+  EXPECT_EQ(borrowed.substr(0, 8), "changed ");
   file.write(count + 1, "appended");
   EXPECT_EQ(file.record_count(), count + 1);
   file.close();
@@ -335,6 +340,42 @@ TEST(RecordFile, ReadsAndRewritesManyRecordsThroughItsCache) {
   ASSERT_EQ(bytes.size(), static_cast<std::size_t>(count + 1) * 100);
   EXPECT_EQ(bytes.substr(99 * 100, 8), "changed ");
   EXPECT_EQ(bytes.substr(static_cast<std::size_t>(count) * 100, 8), "appended");
+}
+
+// Records appended a block at a time follow the others; a record read beyond the cache does not
+// fill it anew, so the records borrowed from it stay as they were.
+TEST(RecordFile, BlocksAppendedAndRecordsBorrowed) {
+  ScratchDir scratch;
+  const int count = 20000;
+  auto text = [](int n) {
+    std::string record = "record " + std::to_string(n);
+    return record + std::string(20 - record.size(), ' ');
+  };
+  RecordFile file;
+  file.open(scratch.at("WORK"), 20, true);
+  file.write(1, text(1));
+  std::string block;
+  for (int n = 2; n <= count; ++n) block += text(n);
+  file.append_records(block + "a part");  // a part of a record is not appended
+  EXPECT_EQ(file.record_count(), count);
+  file.close();
+  EXPECT_EQ(scratch.read("WORK"), text(1) + block);
+
+  file.open(scratch.at("WORK"), 20);
+  std::string_view first;
+  ASSERT_TRUE(file.borrow(1, first));
+  const std::uint64_t fills = file.cache_fills();
+  std::string record;
+  ASSERT_TRUE(file.read(count, record));
+  EXPECT_EQ(record, text(count));
+  EXPECT_EQ(file.cache_fills(), fills);
+  EXPECT_EQ(first, text(1));
+  std::string_view last;
+  ASSERT_TRUE(file.borrow(count, last));
+  EXPECT_EQ(last, text(count));
+  EXPECT_GT(file.cache_fills(), fills);
+  EXPECT_FALSE(file.borrow(count + 1, last));
+  EXPECT_FALSE(file.borrow(0, last));
 }
 
 TEST(RecordFile, WriteErrorsAreFaults) {

@@ -75,8 +75,8 @@ bool holds_gif_entry(const dos::PlannedFile& file) {
 
 // One line of the work file as read: trailing blanks removed, its visible text and, in a
 // description block, the tag it carries, with its place and the next line's. Borrowed from the
-// work file until its next line is read (the visible text of a line with colour codes is made
-// in `storage`), or kept in its own strings, whose room stays from line to line.
+// work file (the visible text of a line with colour codes is made in `storage`, whose room
+// stays from line to line).
 struct BlockLine {
   std::string_view line;
   std::string_view visible;
@@ -84,28 +84,23 @@ struct BlockLine {
   std::int64_t at = 0;
   std::int64_t next = 0;
   std::string storage;
-  std::string kept;
 };
 
-// `from`, borrowed, kept in the strings of `to`.
+// `from` into `to` while the work file keeps what they borrow: a visible text made from colour
+// codes is copied, as `from` makes the next line's in its place.
 void keep_line(const BlockLine& from, BlockLine& to) {
-  to.kept.assign(from.line);
-  to.line = to.kept;
-  if (from.visible.data() == from.line.data()) {
-    to.visible = to.line;
-  } else {
-    to.storage.assign(from.visible);
-    to.visible = to.storage;
-  }
+  to.line = from.line;
+  to.visible = from.visible;
   to.place = from.place;
-  if (from.place.kind == TagPlace::Kind::column_34) {
-    to.place.tag = column_34_tag(to.line);
-  } else if (from.place.kind != TagPlace::Kind::none) {
+  to.at = from.at;
+  to.next = from.next;
+  if (from.visible.data() == from.line.data()) return;
+  to.storage.assign(from.visible);
+  to.visible = to.storage;
+  if (from.place.kind == TagPlace::Kind::appended || from.place.kind == TagPlace::Kind::tag_line) {
     const auto tag_at = static_cast<std::size_t>(from.place.tag.data() - from.visible.data());
     to.place.tag = to.visible.substr(tag_at, from.place.tag.size());
   }
-  to.at = from.at;
-  to.next = from.next;
 }
 
 // Enough to tell an entry line from the others: it runs for every DIR line.
@@ -226,12 +221,14 @@ class Annotator {
 
   // The description block of the entry (current_): the entry line, then the continuation lines
   // below it. `place` is the place of the line after the entry; it is left after the block's
-  // last line. The block is read to find its tags, then written from the lines kept meanwhile,
-  // or, when it is longer, read again, so that no block, however long, is held in memory.
+  // last line. The block is read to find its tags, then written from the lines kept meanwhile
+  // as the work file still has them, or else read again, so that no block, however long, is
+  // held in memory.
   void process_block(std::int64_t& place, std::int64_t& line_number) {
     const std::int64_t first_place = current_.at;
+    const std::uint64_t moved = work_file_.borrows_moved();
     const BlockTags tags = scan_block(place);
-    const bool kept = tags.count <= kLinesKept;
+    const bool kept = tags.count <= kLinesKept && work_file_.borrows_moved() == moved;
     std::int64_t at = first_place;
     for (std::int64_t index = 0; index < tags.count; ++index) {
       BlockLine& b = kept ? kept_[static_cast<std::size_t>(index)] : later_;
@@ -347,7 +344,7 @@ class Annotator {
   std::string form_;    // a tagged line made
   BlockLine current_;   // the line read last in order
   BlockLine later_;     // a line of the block, read ahead or again
-  // The lines of a short block (most are), kept while it is read ahead.
+  // The lines of a short block (most are) as they were read ahead.
   static constexpr std::int64_t kLinesKept = 16;
   std::array<BlockLine, kLinesKept> kept_;
 };

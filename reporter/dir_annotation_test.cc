@@ -263,6 +263,18 @@ std::vector<std::string> long_block(const std::string& first, const std::string&
   return lines;
 }
 
+// 1,000 blocks of five lines, the second holding `tagged`: more lines than the work file reads at
+// a time, so that blocks stand across the records read at once.
+std::vector<std::string> short_blocks(const std::string& tagged) {
+  std::vector<std::string> lines;
+  for (int k = 0; k < 1000; ++k) {
+    for (const std::string& line :
+         {entry_of(40), tagged, continuation_of(40), continuation_of(45), continuation_of(50)})
+      lines.push_back(line);
+  }
+  return lines;
+}
+
 // A tag that no longer matches its picture is replaced where it stood; one that does stays;
 // every other tag of the block goes. An entry that is not its picture keeps what it has.
 std::vector<AnnotationCase> stale_tag_cases() {
@@ -316,6 +328,9 @@ std::vector<AnnotationCase> stale_tag_cases() {
       {"a long block without a tag gets it on its last line",
        crlf_lines(long_block(continuation_of(40), continuation_of(40))), kPic, 32,
        crlf_lines(long_block(continuation_of(40), continuation_of(40) + blanks(25) + kTag))},
+      {"blocks across the records the work file reads at a time",
+       crlf_lines(short_blocks(continuation_of(50) + blanks(15) + kTag)), pic800, 32,
+       crlf_lines(short_blocks(continuation_of(50) + blanks(15) + kTag800))},
   };
 }
 

@@ -2,11 +2,13 @@
 #include "reporter/dir_work_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "files/dos_files.h"
 
 void DirWorkFile::create() {
   file_.open(dos::own_file(name_), kDirWorkFileName, kRecordSize, /*empty=*/true);
+  made_length_ = 0;
 }
 
 void DirWorkFile::open() {
@@ -17,10 +19,16 @@ void DirWorkFile::append(std::string_view line) {
   do {
     const std::size_t length = std::min(line.size(), kPieceSize);
     const unsigned word = static_cast<unsigned>(length) | (line.size() > length ? kContinued : 0);
-    char* record = file_.append_record();
+    if (made_length_ == made_.size()) {
+      hand_over();
+      made_.resize(kRecordsMade * kRecordSize);
+    }
+    char* record = made_.data() + made_length_;
+    made_length_ += kRecordSize;
     record[0] = static_cast<char>(word & 0xff);
     record[1] = static_cast<char>(word >> 8);
     line.copy(record + 2, length);
+    std::memset(record + 2 + length, ' ', kPieceSize - length);
     line.remove_prefix(length);
   } while (!line.empty());
 }
@@ -36,6 +44,7 @@ std::string_view DirWorkFile::piece_of(std::string_view record, bool& continued)
 bool DirWorkFile::borrow_long_line(std::int64_t& place, std::string_view first,
                                    std::string_view& line) {
   bool continued = false;
+  ++long_lines_;
   long_line_.assign(piece_of(first, continued));
   std::string_view record;
   while (continued && file_.borrow(place, record)) {
@@ -58,6 +67,12 @@ bool DirWorkFile::read_line(std::int64_t& place, std::string& line) {
   return any;
 }
 
+void DirWorkFile::hand_over() {
+  if (made_length_ > 0) file_.append_records(std::string_view(made_.data(), made_length_));
+  made_length_ = 0;
+}
+
 void DirWorkFile::close() {
+  hand_over();
   file_.close();
 }

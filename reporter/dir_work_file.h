@@ -27,10 +27,11 @@ class DirWorkFile {
   void create();
   // Opens the work file as it was left by the copy.
   void open();
-  // Stores the next line of the DIR file, of any length.
+  // Stores the next line of the DIR file, of any length; the lines are in the file by close().
   void append(std::string_view line);
   // The line whose first record is `place` (the first line is at place 1); `place` moves on to
-  // the next line. False at the end of the file. The line is borrowed until the next borrow.
+  // the next line. False at the end of the file. The line is borrowed while borrows_moved()
+  // stays as it was.
   bool borrow_line(std::int64_t& place, std::string_view& line) {
     std::string_view record;
     if (!file_.borrow(place, record)) return false;
@@ -41,8 +42,11 @@ class DirWorkFile {
     line = std::string_view(record.data() + 2, std::min<std::size_t>(word, kPieceSize));
     return true;
   }
-  // As borrow_line, into `line`: the line borrowed last stays as it is.
+  // As borrow_line, into `line`: the lines borrowed stay as they are.
   bool read_line(std::int64_t& place, std::string& line);
+  // Grows when lines borrowed before may have gone (the records read anew, a line of several
+  // records borrowed after another).
+  std::uint64_t borrows_moved() const { return file_.cache_fills() + long_lines_; }
   void close();
 
  private:
@@ -53,8 +57,14 @@ class DirWorkFile {
   }
   static std::string_view piece_of(std::string_view record, bool& continued);
   bool borrow_long_line(std::int64_t& place, std::string_view first, std::string_view& line);
+  void hand_over();
   std::string name_;
   dos::RecordFile file_;
   std::string record_;
+  // The records appended, made here and handed to the file a block at a time.
+  static constexpr std::size_t kRecordsMade = 3276;
+  std::string made_;
+  std::size_t made_length_ = 0;
   std::string long_line_;  // a line of more than one record, borrowed
+  std::uint64_t long_lines_ = 0;
 };
