@@ -127,6 +127,8 @@ constexpr const char* kCreate =
 // seldom waits and memory stays small.
 constexpr std::size_t kBatchSize = 256;
 constexpr std::size_t kBatches = 4;
+// Rows stored by one INSERT statement.
+constexpr std::size_t kRowsAtOnce = 16;
 // Look-ups made ahead: at most this many answers wait for the caller, and at most this many
 // names are queued.
 constexpr std::uint32_t kAnswers = 256;
@@ -335,6 +337,7 @@ struct PictureTable::Engine {
   std::map<std::string, sqlite3_stmt*> statements;
   // Kept at hand: the scan adds every picture, the DIR annotation looks each entry up.
   sqlite3_stmt* insert_statement = nullptr;
+  sqlite3_stmt* insert_rows_statement = nullptr;  // kRowsAtOnce rows
   // The walk of the look-ups, from the first record at or above `seek_key`. While it stands on a
   // record (on_row), every record before that one is below `found_from`; at its end, every record
   // is.
@@ -433,6 +436,7 @@ struct PictureTable::Engine {
     for (auto& [sql, prepared] : statements) sqlite3_finalize(prepared);
     statements.clear();
     insert_statement = nullptr;
+    insert_rows_statement = nullptr;
     find_statement = nullptr;
   }
 
@@ -478,35 +482,43 @@ struct PictureTable::Engine {
     if (result != SQLITE_DONE && result != SQLITE_ROW) engine_fault("cannot read");
   }
 
-  // Stores a record under the next insertion number.
-  void insert(const PictureRecord& added) {
-    if (!insert_statement)
-      insert_statement = statement(
+  // Stores `count` records (1 or kRowsAtOnce) under the next insertion numbers, in one statement:
+  // a statement's own work is then done once for many rows.
+  void insert(const PictureRecord* added, std::size_t count) {
+    sqlite3_stmt*& prepared = count == 1 ? insert_statement : insert_rows_statement;
+    if (!prepared) {
+      std::string sql =
           "INSERT INTO RESOLUTION (FILENAME, SEQ, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, "
-          "COLORS) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    sqlite3_stmt* prepared = insert_statement;
-    const std::array<const std::string*, kColumnCount> fields = {&added.filename, &added.filesize,
-                                                                 &added.filedate, &added.horizontal,
-                                                                 &added.vertical, &added.colors};
+          "COLORS) VALUES (?, ?, ?, ?, ?, ?, ?)";
+      for (std::size_t r = 1; r < count; ++r) sql += ", (?, ?, ?, ?, ?, ?, ?)";
+      prepared = statement(sql);
+    }
     // Bound without a copy: the values live until the statement is reset below. The scan hands
     // over fields already at their columns' widths; only the others are stored anew.
-    std::array<std::string, kColumnCount> stored;
-    for (int c = 0; c < kColumnCount; ++c) {
-      const std::string* value = fields[c];
-      if (value->size() != kColumns[c].width) {
-        stored[c] = column_value(*value, static_cast<Column>(c));
-        value = &stored[c];
+    std::array<std::string, kColumnCount * kRowsAtOnce> stored;
+    for (std::size_t r = 0; r < count; ++r) {
+      const PictureRecord& row = added[r];
+      const std::array<const std::string*, kColumnCount> fields = {
+          &row.filename, &row.filesize, &row.filedate, &row.horizontal, &row.vertical, &row.colors};
+      const int first = static_cast<int>(r) * (kColumnCount + 1);
+      for (int c = 0; c < kColumnCount; ++c) {
+        const std::string* value = fields[c];
+        if (value->size() != kColumns[c].width) {
+          std::string& kept = stored[r * kColumnCount + static_cast<std::size_t>(c)];
+          kept = column_value(*value, static_cast<Column>(c));
+          value = &kept;
+        }
+        const int parameter = first + (c == 0 ? 1 : c + 2);
+        if (sqlite3_bind_text(prepared, parameter, value->data(), static_cast<int>(value->size()),
+                              SQLITE_STATIC) != SQLITE_OK)
+          engine_fault("cannot write");
       }
-      const int parameter = c == 0 ? 1 : c + 2;
-      if (sqlite3_bind_text(prepared, parameter, value->data(), static_cast<int>(value->size()),
-                            SQLITE_STATIC) != SQLITE_OK)
-        engine_fault("cannot write");
+      sqlite3_bind_int64(prepared, first + 2, next_seq + static_cast<std::int64_t>(r));
     }
-    sqlite3_bind_int64(prepared, 2, next_seq);
     int result = sqlite3_step(prepared);
     sqlite3_reset(prepared);
     if (result != SQLITE_DONE) engine_fault("cannot write");
-    ++next_seq;
+    next_seq += static_cast<std::int64_t>(count);
   }
 
   // The order of an index, SEQ last, each column ascending or descending.
@@ -559,7 +571,10 @@ void PictureTable::hand_over() {
   Engine* e = engine_.get();
   batch.job = worker_.post([e, &batch] {
     e->stop_finding();
-    for (std::size_t i = 0; i < batch.count; ++i) e->insert(batch.records[i]);
+    std::size_t i = 0;
+    for (; i + kRowsAtOnce <= batch.count; i += kRowsAtOnce)
+      e->insert(&batch.records[i], kRowsAtOnce);
+    for (; i < batch.count; ++i) e->insert(&batch.records[i], 1);
   });
   b.filling = (b.filling + 1) % kBatches;
   Batches::Batch& next = b.slots[b.filling];
