@@ -106,13 +106,13 @@ void LineReader::open_or_fault(const HostPath& path, std::string_view shown_name
 bool LineReader::fill() {
   if (eof_ || (fd_ < 0 && !source_)) return false;
   // Made once for the file: a line of up to kLongestLine + 1 bytes left over, then a block read.
-  if (buffer_.empty()) buffer_.resize(kLongestLine + 2 + kReadBlock);
-  std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kLongestLine + 2 + kReadBlock);
+  std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
   end_ -= pos_;
   pos_ = 0;
   const std::size_t old_size = end_;
-  std::int64_t n = source_ ? source_->read(buffer_.data() + old_size, kReadBlock)
-                           : file_system().read(fd_, buffer_.data() + old_size, kReadBlock);
+  std::int64_t n = source_ ? source_->read(buffer_.get() + old_size, kReadBlock)
+                           : file_system().read(fd_, buffer_.get() + old_size, kReadBlock);
   if (n < 0) system_fault("cannot read", name_);
   end_ = old_size + static_cast<std::size_t>(n);
   const std::uint64_t block_offset = file_offset_;
@@ -122,10 +122,10 @@ bool LineReader::fill() {
     return false;
   }
   if (stop_at_ctrl_z_) {
-    const void* stop = std::memchr(buffer_.data() + old_size, '\x1A', end_ - old_size);
+    const void* stop = std::memchr(buffer_.get() + old_size, '\x1A', end_ - old_size);
     if (stop != nullptr) {
       const std::size_t at =
-          static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.data());
+          static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.get());
       ctrl_z_offset_ = block_offset + (at - old_size);
       end_ = at;
       eof_ = true;
@@ -151,11 +151,12 @@ bool LineReader::read_piece(std::string& piece, bool& line_ends) {
   return true;
 }
 
-bool LineReader::borrow_piece(std::string_view& piece, bool& line_ends) {
+bool LineReader::borrow_piece_further(std::string_view& piece, bool& line_ends) {
   std::size_t searched = pos_;
   for (;;) {
-    const char* data = buffer_.data();
-    const void* found = std::memchr(data + searched, '\n', end_ - searched);
+    const char* data = buffer_.get();
+    const void* found =
+        searched < end_ ? std::memchr(data + searched, '\n', end_ - searched) : nullptr;
     if (found != nullptr) {
       const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
       if (end - pos_ <= kLongestLine + 1) {
@@ -194,14 +195,6 @@ bool LineReader::borrow_piece(std::string_view& piece, bool& line_ends) {
   return true;
 }
 
-std::string_view LineReader::take_piece(std::size_t length, std::size_t next, bool line_ends) {
-  const std::string_view piece(buffer_.data() + pos_, length);
-  pos_ = next;
-  if (!in_line_) ++line_number_;
-  in_line_ = !line_ends;
-  return piece;
-}
-
 bool LineReader::at_end() {
   while (pos_ >= end_) {
     if (!fill()) return true;
@@ -213,8 +206,7 @@ void LineReader::close() {
   if (fd_ >= 0) file_system().close(fd_);
   fd_ = -1;
   source_ = nullptr;
-  buffer_.clear();
-  buffer_.shrink_to_fit();
+  buffer_.reset();
   end_ = 0;
   pos_ = 0;
   eof_ = true;
@@ -317,7 +309,7 @@ void RecordFile::open(const HostPath& path, std::string_view shown_name, std::si
   count_ = static_cast<std::int64_t>(st.size / record_size);
   pending_.clear();
   pending_first_ = count_ + 1;
-  cache_.clear();
+  cache_.reset();
   cache_first_ = 0;
   cache_records_ = 0;
 }
@@ -350,15 +342,18 @@ bool RecordFile::borrow_beyond_cache(std::int64_t n, std::string_view& record) {
         std::max<std::int64_t>(1, static_cast<std::int64_t>(kCacheBytes / record_size_));
     std::int64_t first = (n - 1) / per_block * per_block + 1;
     std::int64_t records = std::min(per_block, pending_first_ - first);
-    cache_.resize(static_cast<std::size_t>(records) * record_size_);
+    if (!cache_) {
+      cache_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(per_block) *
+                                                      record_size_);
+    }
     cache_records_ = 0;
     cache_first_ = first;
     ++cache_fills_;
-    cache_records_ = read_records(cache_.data(), first, records);
+    cache_records_ = read_records(cache_.get(), first, records);
     if (n >= cache_first_ + cache_records_) return false;  // the file was cut short meanwhile
   }
-  record = std::string_view(cache_).substr(
-      static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_);
+  record = std::string_view(
+      cache_.get() + static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_);
   return true;
 }
 
@@ -401,7 +396,8 @@ void RecordFile::write(std::int64_t n, std::string_view record) {
   if (!file_system().write_at(fd_, padded, static_cast<std::uint64_t>(n - 1) * record_size_))
     system_fault("cannot write", name_);
   if (n >= cache_first_ && n < cache_first_ + cache_records_)
-    cache_.replace(static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_, padded);
+    padded.copy(cache_.get() + static_cast<std::size_t>(n - cache_first_) * record_size_,
+                record_size_);
 }
 
 void RecordFile::append_records(std::string_view records) {
@@ -428,7 +424,7 @@ void RecordFile::flush_writes() {
 
 void RecordFile::close() {
   if (fd_ < 0) return;
-  cache_.clear();
+  cache_.reset();
   cache_records_ = 0;
   close_written(fd_, name_, [this] { flush_writes(); });
 }

@@ -4,7 +4,10 @@
 // test for is a Fault that names the file and the system error.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,7 +52,21 @@ class LineReader {
   bool read_piece(std::string& piece, bool& line_ends);
   // As read_piece, the piece borrowed from the reader's buffer until the next read: for the lines
   // copied on at once.
-  bool borrow_piece(std::string_view& piece, bool& line_ends);
+  bool borrow_piece(std::string_view& piece, bool& line_ends) {
+    // Most lines stand whole in the buffer, their line end with them.
+    const char* data = buffer_.get();
+    const void* found = pos_ < end_ ? std::memchr(data + pos_, '\n', end_ - pos_) : nullptr;
+    if (found == nullptr || static_cast<const char*>(found) - (data + pos_) >
+                                static_cast<std::ptrdiff_t>(kLongestLine)) {
+      return borrow_piece_further(piece, line_ends);
+    }
+    const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    std::size_t length = end - pos_;
+    if (length > 0 && data[end - 1] == '\r') --length;
+    piece = take_piece(length, end + 1, true);
+    line_ends = true;
+    return true;
+  }
   // True when no line is left.
   bool at_end();
   // The number of the line read last, from 1.
@@ -65,13 +82,20 @@ class LineReader {
   // The reading state of a file just opened.
   void start_reading(std::string_view shown_name, bool stop_at_ctrl_z);
   bool fill();
-  std::string_view take_piece(std::size_t length, std::size_t next, bool line_ends);
+  bool borrow_piece_further(std::string_view& piece, bool& line_ends);
+  std::string_view take_piece(std::size_t length, std::size_t next, bool line_ends) {
+    const std::string_view piece(buffer_.get() + pos_, length);
+    pos_ = next;
+    if (!in_line_) ++line_number_;
+    in_line_ = !line_ends;
+    return piece;
+  }
   int fd_ = -1;
   ByteSource* source_ = nullptr;
   std::string name_;
   bool stop_at_ctrl_z_ = false;
   bool eof_ = false;
-  std::string buffer_;  // made once; the bytes read are those before end_
+  std::unique_ptr<char[]> buffer_;  // made once; the bytes read are those before end_
   std::size_t end_ = 0;
   std::size_t pos_ = 0;
   std::int64_t line_number_ = 0;
@@ -134,7 +158,7 @@ class RecordFile {
     // Read in order, the record is mostly in the cache already.
     if (n >= cache_first_ && n < cache_first_ + cache_records_) {
       record = std::string_view(
-          cache_.data() + static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_);
+          cache_.get() + static_cast<std::size_t>(n - cache_first_) * record_size_, record_size_);
       return true;
     }
     return borrow_beyond_cache(n, record);
@@ -158,7 +182,7 @@ class RecordFile {
   std::int64_t count_ = 0;
   std::string pending_;  // records appended but not yet written
   std::int64_t pending_first_ = 0;
-  std::string cache_;
+  std::unique_ptr<char[]> cache_;  // made at the first read, room for a block of records
   std::int64_t cache_first_ = 0;
   std::int64_t cache_records_ = 0;
   std::uint64_t cache_fills_ = 0;

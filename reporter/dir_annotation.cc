@@ -27,7 +27,14 @@ namespace {
 constexpr std::uint64_t kLongestEmptyDirFile = 44;
 
 // The base name of a GIF entry line, read as the annotation reads it, into `names`.
+// A line that starts with a blank or a "|" is no GIF entry (a colour code starts with "@"): most
+// lines below an entry are told at once.
+bool starts_as_no_entry(std::string_view line) {
+  return line.empty() || line.front() == ' ' || line.front() == '|';
+}
+
 void note_gif_entry(std::string_view line, std::string& storage, std::vector<std::string>& names) {
+  if (starts_as_no_entry(line)) return;
   const std::string_view visible = visible_text(without_trailing_blanks(line), storage);
   if (is_gif_entry_text(visible)) names.emplace_back(entry_base_name(visible));
 }
@@ -181,8 +188,8 @@ class Annotator {
       if (!work_file_.borrow_line(place, raw)) break;
       current_.next = place;
       count.set(++line_number);
-      read_line_text(raw, current_);
-      if (is_gif_entry_text(current_.visible) && find_picture(current_.visible)) {
+      current_.line = without_trailing_blanks(raw);
+      if (is_entry_of_picture(current_)) {
         find_block_tag(current_);
         process_block(place, line_number);
       } else {
@@ -193,6 +200,14 @@ class Annotator {
   }
 
  private:
+  // A GIF entry line whose picture is in the table; its visible text is made only when the
+  // line may be an entry.
+  bool is_entry_of_picture(BlockLine& b) {
+    if (starts_as_no_entry(b.line)) return false;
+    b.visible = visible_text(b.line, b.storage);
+    return is_gif_entry_text(b.visible) && find_picture(b.visible);
+  }
+
   // The picture of a GIF entry: in the table under its base name, and of the entry's size when
   // the entry has a readable size field.
   bool find_picture(std::string_view visible) {

@@ -19,16 +19,16 @@ void DirWorkFile::append(std::string_view line) {
   do {
     const std::size_t length = std::min(line.size(), kPieceSize);
     const unsigned word = static_cast<unsigned>(length) | (line.size() > length ? kContinued : 0);
-    if (made_length_ == made_.size()) {
+    if (!made_ || made_length_ == kRecordsMade * kRecordSize) {
       hand_over();
-      made_.resize(kRecordsMade * kRecordSize);
+      if (!made_) made_ = std::make_unique_for_overwrite<char[]>(kRecordsMade * kRecordSize);
     }
-    char* record = made_.data() + made_length_;
+    char* record = made_.get() + made_length_;
     made_length_ += kRecordSize;
+    std::memset(record, ' ', kRecordSize);  // of a known size: a few stores
     record[0] = static_cast<char>(word & 0xff);
     record[1] = static_cast<char>(word >> 8);
     line.copy(record + 2, length);
-    std::memset(record + 2 + length, ' ', kPieceSize - length);
     line.remove_prefix(length);
   } while (!line.empty());
 }
@@ -68,7 +68,8 @@ bool DirWorkFile::read_line(std::int64_t& place, std::string& line) {
 }
 
 void DirWorkFile::hand_over() {
-  if (made_length_ > 0) file_.append_records(std::string_view(made_.data(), made_length_));
+  if (made_length_ == 0) return;
+  file_.append_records(std::string_view(made_.get(), made_length_));
   made_length_ = 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,7 +64,7 @@ class DirWorkFile {
   std::string record_;
   // The records appended, made here and handed to the file a block at a time.
   static constexpr std::size_t kRecordsMade = 3276;
-  std::string made_;
+  std::unique_ptr<char[]> made_;
   std::size_t made_length_ = 0;
   std::string long_line_;  // a line of more than one record, borrowed
   std::uint64_t long_lines_ = 0;
