@@ -94,7 +94,18 @@ std::string average(double sum, double n) {
 }  // namespace
 
 double column_value(std::string_view column) {
-  return basic_value(column).value_or(0);
+  // A column as the scan stores it, blanks and then up to 15 digits, read directly; any other as
+  // VAL reads it. The same value either way: it runs for every picture.
+  std::size_t k = 0;
+  while (k < column.size() && column[k] == ' ') ++k;
+  if (k == column.size() || column.size() - k > 15) return basic_value(column).value_or(0);
+  std::uint64_t n = 0;
+  for (; k < column.size(); ++k) {
+    const char c = column[k];
+    if (c < '0' || c > '9') return basic_value(column).value_or(0);
+    n = n * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return static_cast<double>(n);
 }
 
 void open_report_files(ReportPair& reports) {
@@ -122,27 +133,9 @@ void count_picture(ReportStats& stats, double h, double v, double c, double b, d
   }
 }
 
-namespace {
-
-// A column as the scan stores it, blanks and then up to 15 digits, read directly; any other as
-// VAL reads it. The same value either way: it runs for every picture added.
-double stored_number(std::string_view column) {
-  std::size_t k = column.find_first_not_of(' ');
-  if (k == std::string_view::npos || column.size() - k > 15) return column_value(column);
-  std::uint64_t n = 0;
-  for (; k < column.size(); ++k) {
-    const char c = column[k];
-    if (c < '0' || c > '9') return column_value(column);
-    n = n * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return static_cast<double>(n);
-}
-
-}  // namespace
-
 void count_record(ReportStats& stats, const PictureRecord& record, double weight) {
-  count_picture(stats, stored_number(record.horizontal), stored_number(record.vertical),
-                stored_number(record.colors), stored_number(record.filesize), weight);
+  count_picture(stats, column_value(record.horizontal), column_value(record.vertical),
+                column_value(record.colors), column_value(record.filesize), weight);
 }
 
 ReportStats collect_statistics(RunState& state, std::int64_t n) {

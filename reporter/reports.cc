@@ -2,6 +2,7 @@
 // listing that the style asks for, the listing in the order of the style's index.
 #include "reporter/reports.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -14,12 +15,32 @@
 #include "reporter/report_styles.h"
 #include "reporter/screen_lines.h"
 #include "reporter/text_format.h"
-#include "text/blanks.h"
 
 namespace {
 
 constexpr int kLightRed = 12;
 constexpr int kBrightWhite = 15;
+
+// The size of a record through the report's number field, at `at` (room for kLongestNumber). A
+// column as the scan stores it, blanks and then up to 15 digits, is grouped as it stands; any
+// other goes by its value.
+char* write_size(char* at, std::string_view column) {
+  std::size_t k = 0;
+  while (k < column.size() && column[k] == ' ') ++k;
+  const std::size_t first_digit = k;
+  while (k < column.size() && column[k] >= '0' && column[k] <= '9') ++k;
+  if (k != column.size() || k == first_digit || k - first_digit > 15) {
+    const std::string number = format_number(count_format, column_value(column));
+    return std::copy(number.begin(), number.end(), at);
+  }
+  std::string_view digits = column.substr(first_digit);
+  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+  return write_digits(at, count_format, digits);
+}
+
+char* write_text(char* at, std::string_view text) {
+  return std::copy(text.begin(), text.end(), at);
+}
 
 void write_listing(RunState& state, ReportPair& reports, int s) {
   const int m = std::abs(s);
@@ -32,32 +53,48 @@ void write_listing(RunState& state, ReportPair& reports, int s) {
   std::int64_t k = 0;
   const auto direction =
       s > 0 ? PictureTable::Direction::forward : PictureTable::Direction::backward;
-  // Each file's line made in one string that keeps its room from line to line, and written whole.
-  std::string plain, coloured, rest;
-  state.table.walk(index, direction, [&](const PictureRecord& record) {
-    show_count(console, ++k);
-    const int colour = k % 2 == 1 ? kBrightWhite : kLightRed;
-    reports.current_colour = state.colour_codes[colour];
+  // Each file's line made in strings that keep their room from line to line, and written whole.
+  std::string name, rest, tag, plain, coloured;
+  {
+    RunningCount count(console);  // its last value shown before DONE takes its place
+    state.table.walk(index, direction, [&](const PictureRecord& record) {
+      count.set(++k);
+      const int colour = k % 2 == 1 ? kBrightWhite : kLightRed;
+      reports.current_colour = state.colour_codes[colour];
 
-    std::string name = remove_blanks(record.filename);
-    if (name.size() < 9) name.resize(9, ' ');
-    rest.assign("GIF  ");
-    rest += format_number(count_format, column_value(record.filesize));
-    rest += "  ";
-    rest += to_display_date(record.filedate);
-    rest += "  ";
-    rest += resolution_tag(record.horizontal, record.vertical, record.colors);
-    rest += "\r\n";
-    // Callers see these files: an "@" of an uploader's name is shown, never taken as a code. The
-    // plain file carries PCBoard's form, which PCBoard drops for callers without colour.
-    plain.clear();
-    append_shown_as_text(plain, name, pcb_codes[colour]);
-    plain += rest;
-    coloured.clear();
-    append_shown_as_text(coloured, name, reports.current_colour);
-    coloured += rest;
-    reports.report_coloured_text(plain, coloured);
-  });
+      // The name less its blanks, at least nine characters.
+      name.assign(std::max<std::size_t>(record.filename.size(), 9), ' ');
+      std::size_t length = 0;
+      for (char c : record.filename)
+        if (c != ' ') name[length++] = c;
+      if (length > 9) name.resize(length);
+      resolution_tag(tag, record.horizontal, record.vertical, record.colors);
+      // "GIF  ", the size, two blanks, the date, two blanks, the tag and the line end, made in
+      // place in room for the longest of each.
+      rest.resize(5 + kLongestNumber + 2 + kDisplayDateLength + 2 + tag.size() + 2);
+      char* at = write_text(rest.data(), "GIF  ");
+      at = write_size(at, record.filesize);
+      at = write_text(at, "  ");
+      at = write_display_date(at, record.filedate);
+      at = write_text(at, "  ");
+      at = write_text(at, tag);
+      at = write_text(at, "\r\n");
+      rest.resize(static_cast<std::size_t>(at - rest.data()));
+      // Callers see these files: an "@" of an uploader's name is shown, never taken as a code. The
+      // plain file carries PCBoard's form, which PCBoard drops for callers without colour.
+      plain.clear();
+      append_shown_as_text(plain, name, pcb_codes[colour]);
+      plain += rest;
+      if (name.find('@') == std::string::npos) {  // then both files show the same line
+        reports.report_coloured_text(plain, plain);
+        return;
+      }
+      coloured.clear();
+      append_shown_as_text(coloured, name, reports.current_colour);
+      coloured += rest;
+      reports.report_coloured_text(plain, coloured);
+    });
+  }
   show_done(console, "DONE    ");
 }
 

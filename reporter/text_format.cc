@@ -1,6 +1,8 @@
 // The output templates, the number format and the date conversions of the reports.
 #include "reporter/text_format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,29 +19,44 @@ bool is_number_character(char c) {
   return c == '#' || c == ',';
 }
 
-std::string grouped_digits(std::uint64_t magnitude, bool commas) {
-  std::string digits = std::to_string(magnitude);
-  if (!commas) return digits;
-  std::string out;
-  int from_right = static_cast<int>(digits.size());
-  for (char d : digits) {
-    out += d;
-    --from_right;
-    if (from_right > 0 && from_right % 3 == 0) out += ',';
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string format_number(std::string_view field, double value) {
+  std::string out;
+  append_number(out, field, value);
+  return out;
+}
+
+void append_number(std::string& out, std::string_view field, double value) {
   double rounded = std::round(value);  // halves go away from zero
   bool negative = rounded < 0;
   std::uint64_t magnitude = static_cast<std::uint64_t>(std::fabs(rounded));
-  std::string text = grouped_digits(magnitude, field.find(',') != std::string_view::npos);
-  if (negative) text.insert(text.begin(), '-');
-  if (text.size() >= field.size()) return text;  // too wide: takes the room it needs
-  return std::string(field.size() - text.size(), ' ') + text;
+  char digits[20];
+  const char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const std::string_view shown(digits, static_cast<std::size_t>(end - digits));
+  const std::size_t start = out.size();
+  out.resize(start + std::max(field.size(), kLongestNumber));
+  const char* written = write_digits(out.data() + start, field, shown, negative);
+  out.resize(static_cast<std::size_t>(written - out.data()));
+}
+
+char* write_digits(char* at, std::string_view field, std::string_view digits, bool negative) {
+  const bool commas = field.find(',') != std::string_view::npos;
+  const std::size_t length =
+      (negative ? 1 : 0) + digits.size() + (commas ? (digits.size() - 1) / 3 : 0);
+  // Too wide: the number takes the room it needs.
+  for (std::size_t blanks = length; blanks < field.size(); ++blanks) *at++ = ' ';
+  if (negative) *at++ = '-';
+  // The first group holds what is left over by the groups of three.
+  std::size_t group = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    *at++ = digits[i];
+    if (--group == 0 && i + 1 < digits.size()) {
+      if (commas) *at++ = ',';
+      group = 3;
+    }
+  }
+  return at;
 }
 
 std::string fill_template(std::string_view pattern, std::string_view text, double value) {
@@ -110,16 +127,16 @@ void to_sortable_date(std::string_view date, std::string& out) {
 }
 
 std::string to_display_date(std::string_view date) {
-  std::string out;
-  append_display_date(out, date);
-  return out;
+  char text[kDisplayDateLength];
+  return std::string(text, static_cast<std::size_t>(write_display_date(text, date) - text));
 }
 
-void append_display_date(std::string& out, std::string_view date) {
+char* write_display_date(char* at, std::string_view date) {
   const std::string_view t = trimmed(date);
-  out += characters(t, 6, 10);
-  out += '/';
-  out += characters(t, 3, 4);
+  for (char c : characters(t, 6, 10)) *at++ = c;
+  *at++ = '/';
+  for (char c : characters(t, 3, 4)) *at++ = c;
+  return at;
 }
 
 std::string pad_left(std::string_view text, std::size_t width) {
