@@ -27,7 +27,12 @@ void resolution_tag(std::string& tag, std::string_view horizontal, std::string_v
                     std::string_view colors) {
   // Written in place: at most every character given and the four of the tag's own.
   tag.resize(horizontal.size() + vertical.size() + colors.size() + 4);
-  char* out = tag.data();
+  const char* end = write_resolution_tag(tag.data(), horizontal, vertical, colors);
+  tag.resize(static_cast<std::size_t>(end - tag.data()));
+}
+
+char* write_resolution_tag(char* out, std::string_view horizontal, std::string_view vertical,
+                           std::string_view colors) {
   const auto add_digits = [&out](std::string_view text) {
     for (char c : text)
       if (c != ' ') *out++ = c;
@@ -39,7 +44,7 @@ void resolution_tag(std::string& tag, std::string_view horizontal, std::string_v
   *out++ = 'x';
   add_digits(colors);
   *out++ = ']';
-  tag.resize(static_cast<std::size_t>(out - tag.data()));
+  return out;
 }
 
 bool is_resolution_tag(std::string_view text) {

@@ -16,6 +16,9 @@ std::string resolution_tag(std::string_view horizontal, std::string_view vertica
 // The same into `tag`, whose room is kept: every tagged DIR entry makes one.
 void resolution_tag(std::string& tag, std::string_view horizontal, std::string_view vertical,
                     std::string_view colors);
+// The same at `out`, in room for every character given and four more; the end of what it wrote.
+char* write_resolution_tag(char* out, std::string_view horizontal, std::string_view vertical,
+                           std::string_view colors);
 // "[" digits "x" digits "x" digits "]".
 bool is_resolution_tag(std::string_view text);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "board/resolution_tag.h"
@@ -38,8 +39,39 @@ char* write_size(char* at, std::string_view column) {
   return write_digits(at, count_format, digits);
 }
 
-char* write_text(char* at, std::string_view text) {
-  return std::copy(text.begin(), text.end(), at);
+// A text of the line's form: its length known where it is written, so it is copied inline.
+template <std::size_t size>
+char* write_text(char* at, const char (&text)[size]) {
+  std::memcpy(at, text, size - 1);
+  return at + size - 1;
+}
+
+// Room for a record's listing line, whatever its columns hold.
+std::size_t line_room(const PictureRecord& record) {
+  return std::max<std::size_t>(record.filename.size(), 9) + 5 + kLongestNumber + 2 +
+         kDisplayDateLength + 2 + record.horizontal.size() + record.vertical.size() +
+         record.colors.size() + 4 + 2;
+}
+
+// The name less its blanks, blank-filled to nine characters.
+char* write_name(char* at, std::string_view filename) {
+  char* const start = at;
+  for (char c : filename)
+    if (c != ' ') *at++ = c;
+  while (at - start < 9) *at++ = ' ';
+  return at;
+}
+
+// The line after the name: "GIF  ", the size, two blanks, the date, two blanks, the tag and the
+// line end.
+char* write_line_rest(char* at, const PictureRecord& record) {
+  at = write_text(at, "GIF  ");
+  at = write_size(at, record.filesize);
+  at = write_text(at, "  ");
+  at = write_display_date(at, record.filedate);
+  at = write_text(at, "  ");
+  at = write_resolution_tag(at, record.horizontal, record.vertical, record.colors);
+  return write_text(at, "\r\n");
 }
 
 void write_listing(RunState& state, ReportPair& reports, int s) {
@@ -53,45 +85,36 @@ void write_listing(RunState& state, ReportPair& reports, int s) {
   std::int64_t k = 0;
   const auto direction =
       s > 0 ? PictureTable::Direction::forward : PictureTable::Direction::backward;
-  // Each file's line made in strings that keep their room from line to line, and written whole.
-  std::string name, rest, tag, plain, coloured;
+  // Each file's line made in place in strings that keep their room from line to line, and
+  // written whole.
+  std::string name, plain, coloured;
   {
     RunningCount count(console);  // its last value shown before DONE takes its place
     state.table.walk(index, direction, [&](const PictureRecord& record) {
       count.set(++k);
       const int colour = k % 2 == 1 ? kBrightWhite : kLightRed;
       reports.current_colour = state.colour_codes[colour];
-
-      // The name less its blanks, at least nine characters.
-      name.assign(std::max<std::size_t>(record.filename.size(), 9), ' ');
-      std::size_t length = 0;
-      for (char c : record.filename)
-        if (c != ' ') name[length++] = c;
-      if (length > 9) name.resize(length);
-      resolution_tag(tag, record.horizontal, record.vertical, record.colors);
-      // "GIF  ", the size, two blanks, the date, two blanks, the tag and the line end, made in
-      // place in room for the longest of each.
-      rest.resize(5 + kLongestNumber + 2 + kDisplayDateLength + 2 + tag.size() + 2);
-      char* at = write_text(rest.data(), "GIF  ");
-      at = write_size(at, record.filesize);
-      at = write_text(at, "  ");
-      at = write_display_date(at, record.filedate);
-      at = write_text(at, "  ");
-      at = write_text(at, tag);
-      at = write_text(at, "\r\n");
-      rest.resize(static_cast<std::size_t>(at - rest.data()));
-      // Callers see these files: an "@" of an uploader's name is shown, never taken as a code. The
-      // plain file carries PCBoard's form, which PCBoard drops for callers without colour.
-      plain.clear();
-      append_shown_as_text(plain, name, pcb_codes[colour]);
-      plain += rest;
-      if (name.find('@') == std::string::npos) {  // then both files show the same line
+      if (record.filename.find('@') == std::string::npos) {
+        // Then both files show the same line.
+        plain.resize(line_room(record));
+        char* at = write_name(plain.data(), record.filename);
+        plain.resize(static_cast<std::size_t>(write_line_rest(at, record) - plain.data()));
         reports.report_coloured_text(plain, plain);
         return;
       }
+      // Callers see these files: an "@" of an uploader's name is shown, never taken as a code.
+      // The plain file carries PCBoard's form, which PCBoard drops for callers without colour.
+      name.resize(line_room(record));
+      name.resize(static_cast<std::size_t>(write_name(name.data(), record.filename) - name.data()));
+      plain.clear();
+      append_shown_as_text(plain, name, pcb_codes[colour]);
       coloured.clear();
       append_shown_as_text(coloured, name, reports.current_colour);
-      coloured += rest;
+      const std::size_t name_end = coloured.size();
+      coloured.resize(name_end + line_room(record));
+      coloured.resize(static_cast<std::size_t>(write_line_rest(coloured.data() + name_end, record) -
+                                               coloured.data()));
+      plain.append(coloured, name_end);
       reports.report_coloured_text(plain, coloured);
     });
   }
