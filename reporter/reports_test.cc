@@ -285,6 +285,27 @@ TEST_F(ReportPhaseTest, OnePictureIsOneBrightWhiteLineInEitherDirection) {
   }
 }
 
+TEST_F(ReportPhaseTest, SizesAreShownAsTheirValueWhateverTheirColumnHolds) {
+  PictureTable& table = state_.table;
+  // Digits as stored, leading zeros, more than 15 digits (summed as VAL sums them), a decimal
+  // point, a blank among the digits.
+  table.add({"A", "1234567", "1999/12/31", "640", "480", "256"});
+  table.add({"B", "0000000600", "1999/12/31", "640", "480", "256"});
+  table.add({"C", "123456789012345678", "1999/12/31", "640", "480", "256"});
+  table.add({"D", "12.5", "1999/12/31", "640", "480", "256"});
+  table.add({"E", "0", "1999/12/31", "640", "480", "256"});
+  table.add({"F", "1 2", "1999/12/31", "640", "480", "256"});
+  table.close();
+  write_style(17);
+  EXPECT_EQ(scratch_.read("PIXTAL"),
+            "A        GIF    1,234,567  12/31/99  [640x480x256]\r\n"
+            "B        GIF          600  12/31/99  [640x480x256]\r\n"
+            "C        GIF  123,456,789,012,345,696  12/31/99  [640x480x256]\r\n"
+            "D        GIF           13  12/31/99  [640x480x256]\r\n"
+            "E        GIF            0  12/31/99  [640x480x256]\r\n"
+            "F        GIF           12  12/31/99  [640x480x256]\r\n");
+}
+
 TEST_F(ReportPhaseTest, NamesWithAnAtSignAreShownAsText) {
   PictureTable& table = state_.table;
   table.add({"@X8F", "1000", "1999/12/31", "640", "480", "256"});
