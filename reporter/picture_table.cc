@@ -719,6 +719,7 @@ bool PictureTable::is_open() const {
 }
 
 void PictureTable::add(const PictureRecord& record) {
+  if (walking_) fault("the picture table was changed by a visitor of its walk");
   if (look_->active) drop_look_ahead();
   open_table();
   Batches::Batch& batch = batches_->slots[batches_->filling];

@@ -474,8 +474,8 @@ TEST_F(PictureTableTest, ATableGoneWithAFaultKeptEndsItsWorker) {
 }
 
 // The worker reads a walk ahead of its visitor, a few pages at most; a visitor that leaves the
-// walk by an exception (a report it cannot write) stops it there, and one that queries the table
-// is a fault, never a wait for ever.
+// walk by an exception (a report it cannot write) stops it there, and one that queries or changes
+// the table is a fault, never a wait for ever.
 TEST_F(PictureTableTest, AVisitorThatLeavesTheWalkOrQueriesTheTableStopsIt) {
   constexpr int kRecords = 3000;
   for (int i = 0; i < kRecords; ++i)
@@ -498,6 +498,13 @@ TEST_F(PictureTableTest, AVisitorThatLeavesTheWalkOrQueriesTheTableStopsIt) {
                             ++seen;
                             table.find("P1");
                           }),
+               Fault);
+  EXPECT_EQ(seen, 1);
+  seen = 0;
+  EXPECT_THROW(table.walk_repeated([&](const PictureRecord& r) {
+    ++seen;
+    table.add(r);
+  }),
                Fault);
   EXPECT_EQ(seen, 1);
   EXPECT_EQ(stored_order().size(), static_cast<std::size_t>(kRecords));
