@@ -62,6 +62,25 @@ bool has_short_shape(std::string_view name) {
          (name.size() - dot - 1 <= 3 && name.find('.', dot + 1) == std::string_view::npos);
 }
 
+// The `count` bytes from `from` to `to` (the same place or apart), their letters a to z in
+// capitals. Eight at a time: every listing line is read in capitals. A byte a to z (its top bit
+// clear, at least 'a' and at most 'z') gets its 0x20 bit cleared; no byte carries into the next.
+void fold_letters(const char* from, char* to, std::size_t count) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x80 * kOnes;
+  std::size_t at = 0;
+  for (; count - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from + at, 8);
+    const std::uint64_t low = word & ~kTops;
+    const std::uint64_t from_a = low + (0x80 - 'a') * kOnes;
+    const std::uint64_t past_z = low + (0x80 - 'z' - 1) * kOnes;
+    word ^= (from_a & ~past_z & ~word & kTops) >> 2;
+    std::memcpy(to + at, &word, 8);
+  }
+  for (; at < count; ++at) to[at] = fold(from[at]);
+}
+
 }  // namespace
 
 std::string upper_case(std::string_view text) {
@@ -71,22 +90,12 @@ std::string upper_case(std::string_view text) {
 }
 
 void upper_case_in_place(std::string& text) {
-  // Eight letters at a time: every listing line is read in capitals. A byte a to z (its top bit
-  // clear, at least 'a' and at most 'z') gets its 0x20 bit cleared; no byte carries into the next.
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kTops = 0x80 * kOnes;
-  char* at = text.data();
-  char* const end = at + text.size();
-  for (; end - at >= 8; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, at, 8);
-    const std::uint64_t low = word & ~kTops;
-    const std::uint64_t from_a = low + (0x80 - 'a') * kOnes;
-    const std::uint64_t past_z = low + (0x80 - 'z' - 1) * kOnes;
-    word ^= (from_a & ~past_z & ~word & kTops) >> 2;
-    std::memcpy(at, &word, 8);
-  }
-  for (; at != end; ++at) *at = fold(*at);
+  fold_letters(text.data(), text.data(), text.size());
+}
+
+void upper_case(std::string_view text, std::string& out) {
+  out.resize(text.size());
+  fold_letters(text.data(), out.data(), text.size());
 }
 
 bool equal_folded(std::string_view a, std::string_view b) {

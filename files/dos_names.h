@@ -25,6 +25,8 @@ class DosName {
 // Letters a-z upper-cased, every other byte kept.
 std::string upper_case(std::string_view text);
 void upper_case_in_place(std::string& text);
+// The text in capitals into `out`, which keeps its room.
+void upper_case(std::string_view text, std::string& out);
 // True when a and b are equal with the letters a-z/A-Z folded.
 bool equal_folded(std::string_view a, std::string_view b);
 

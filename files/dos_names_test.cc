@@ -110,6 +110,9 @@ TEST(Letters, FoldOnlyAToZ) {
         text[at] = c;
         expected[at] = upper;
         ASSERT_EQ(upper_case(text), expected) << "byte " << byte << " at " << at;
+        std::string into(100, '-');  // a longer text before: only the new one is left
+        upper_case(text, into);
+        ASSERT_EQ(into, expected) << "byte " << byte << " at " << at;
       }
     }
   }

@@ -135,8 +135,15 @@ bool LineReader::fill() {
 }
 
 bool LineReader::read_line(std::string& line) {
+  std::string_view borrowed;
+  if (!borrow_line(borrowed)) return false;
+  line.assign(borrowed);
+  return true;
+}
+
+bool LineReader::borrow_line(std::string_view& line) {
   bool line_ends = true;
-  if (!read_piece(line, line_ends)) return false;
+  if (!borrow_piece(line, line_ends)) return false;
   if (!line_ends) {
     fault(name_ + ", line " + std::to_string(line_number_) + ": a line longer than " +
           std::to_string(kLongestLine) + " bytes");

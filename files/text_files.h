@@ -46,6 +46,8 @@ class LineReader {
   // and so is a line longer than kLongestLine ("<name>, line <n>: a line longer than 65536
   // bytes").
   bool read_line(std::string& line);
+  // As read_line, the line borrowed from the reader's buffer until the next read.
+  bool borrow_line(std::string_view& line);
   // The next line, or the next piece of one longer than kLongestLine: `line_ends` is false while
   // more of the line follows (the pieces together are the line, without its line end). False at
   // the end of the file.

@@ -294,8 +294,9 @@ ListingReading read_listing(RunState& state, std::string_view entry, dos::LineRe
     }
   }
   const MarkerKeys& keys = marker_keys();
-  while (listing.read_line(line) && !line.empty()) {
-    dos::upper_case_in_place(line);
+  std::string_view raw;
+  while (listing.borrow_line(raw) && !raw.empty()) {
+    dos::upper_case(raw, line);
     if (!line.starts_with(keys.cannot_open)) ++reading.file_lines;
     if (!reading.no_match && reading.damaged_line == 0)
       read_file_line(state, entry, line, listing.line_number(), keys, reading);

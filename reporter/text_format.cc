@@ -114,12 +114,15 @@ void to_sortable_date(std::string_view date, std::string& out) {
   const std::string_view t = trimmed(date);
   const std::string_view year = characters(t, 7, 8);
   const std::string_view month_day = characters(t, 1, 5);
-  // DOS dates begin in 1980: 80 to 99 are 19YY, 00 to 79 are 20YY.
-  const std::string_view century = year >= "80" ? "19" : "20";
+  // DOS dates begin in 1980: 80 to 99 are 19YY, 00 to 79 are 20YY (in text order, year >= "80").
+  const auto byte = [&year](std::size_t i) { return static_cast<unsigned char>(year[i]); };
+  const bool nineteen =
+      !year.empty() && (byte(0) > '8' || (byte(0) == '8' && year.size() > 1 && byte(1) >= '0'));
   // Made in place and stored once: it runs for every listing line.
   char text[10];
   std::size_t length = 0;
-  for (char c : century) text[length++] = c;
+  text[length++] = nineteen ? '1' : '2';
+  text[length++] = nineteen ? '9' : '0';
   for (char c : year) text[length++] = c;
   text[length++] = '/';
   for (char c : month_day) text[length++] = c;
