@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "reporter/report_pair.h"
@@ -12,6 +14,18 @@
 // The numeric value of a digits column of a picture record, as basic_value reads it; 0 when there
 // are no digits (an all-blank column).
 double column_value(std::string_view column);
+// The digits of a column as the scan stores it, blanks and then 1 to 15 digits; nothing for any
+// other column. Inline: it runs for every column of every picture.
+inline std::optional<std::string_view> stored_digits(std::string_view column) {
+  std::size_t k = 0;
+  // Eight blanks at a time: the size column is mostly blanks.
+  while (column.size() - k >= 8 && std::memcmp(column.data() + k, "        ", 8) == 0) k += 8;
+  while (k < column.size() && column[k] == ' ') ++k;
+  const std::size_t first = k;
+  while (k < column.size() && column[k] >= '0' && column[k] <= '9') ++k;
+  if (k != column.size() || k == first || k - first > 15) return std::nullopt;
+  return column.substr(first);
+}
 
 void open_report_files(ReportPair& reports);
 void close_report_files(ReportPair& reports);

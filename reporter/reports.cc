@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "board/resolution_tag.h"
@@ -26,15 +27,12 @@ constexpr int kBrightWhite = 15;
 // column as the scan stores it, blanks and then up to 15 digits, is grouped as it stands; any
 // other goes by its value.
 char* write_size(char* at, std::string_view column) {
-  std::size_t k = 0;
-  while (k < column.size() && column[k] == ' ') ++k;
-  const std::size_t first_digit = k;
-  while (k < column.size() && column[k] >= '0' && column[k] <= '9') ++k;
-  if (k != column.size() || k == first_digit || k - first_digit > 15) {
+  const std::optional<std::string_view> stored = stored_digits(column);
+  if (!stored) {
     const std::string number = format_number(count_format, column_value(column));
     return std::copy(number.begin(), number.end(), at);
   }
-  std::string_view digits = column.substr(first_digit);
+  std::string_view digits = *stored;
   while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
   return write_digits(at, count_format, digits);
 }

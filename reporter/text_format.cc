@@ -41,7 +41,13 @@ void append_number(std::string& out, std::string_view field, double value) {
 }
 
 char* write_digits(char* at, std::string_view field, std::string_view digits, bool negative) {
-  const bool commas = field.find(',') != std::string_view::npos;
+  bool commas = false;  // looked for here: a short field, for every line of a listing report
+  for (char c : field) {
+    if (c == ',') {
+      commas = true;
+      break;
+    }
+  }
   const std::size_t length =
       (negative ? 1 : 0) + digits.size() + (commas ? (digits.size() - 1) / 3 : 0);
   // Too wide: the number takes the room it needs.
