@@ -1,7 +1,10 @@
 // The picture table on SQLite: the RESOLUTION table in the work file PIXTAL.$$2, kept in name
 // order (its key is the name and the insertion number), and the named indexes of the other orders,
 // each made at its first walk. The connection is used by one thread at a time: the worker while
-// it has jobs, the caller once it has waited for them (TableWorker's mutex between the two).
+// it has jobs, the caller once it has waited for them (TableWorker's mutex between the two). The
+// look-ups made ahead are shared with a second, read-only connection and its own worker; it reads
+// only what is committed, and holds no read open once its job has ended, so that it never stands
+// in the way of a write of the first.
 #include "reporter/picture_table.h"
 
 #include <sqlite3.h>
@@ -133,6 +136,11 @@ constexpr std::size_t kRowsAtOnce = 16;
 // names are queued.
 constexpr std::uint32_t kAnswers = 256;
 constexpr std::size_t kMostAhead = std::size_t{1} << 30;
+// The names are answered by the two connections in turn, this many in a row each: both work at
+// once, and each goes on along its own walk for most of its look-ups.
+constexpr std::size_t kStretch = 64;
+// The second connection's page cache, in KiB: it only ever reads the pages of the look-ups.
+constexpr const char* kReaderSetup = "PRAGMA cache_size = -4096";
 // A walk's records come back from the worker a page at a time, a few pages at most under way.
 constexpr std::size_t kPageSize = 256;
 constexpr std::size_t kPages = 4;
@@ -234,21 +242,39 @@ class PictureTable::WalkPages {
   bool holding_ = false;  // the worker's own: it fills page written_
 };
 
-// The look-ups the worker makes ahead of the caller's finds, in the order of `names`. The
-// answers go round a ring of kAnswers: the worker writes answer i once the caller is done with
-// answer i - kAnswers. Each side waits only when the other is that far behind (a full ring, an
-// answer not there yet), and is woken only then, so the two seldom meet at the mutex.
+// The look-ups the workers make ahead of the caller's finds, in the order of `names`: stretches
+// of them in turn to each of the two (or all to the first, for a few names).
 struct PictureTable::LookAhead {
   struct Answer {
     bool found = false;
     PictureRecord record;
   };
-  static constexpr std::uint32_t kNobody = ~std::uint32_t{0};
+  class Ring;
 
   std::vector<std::string> names;
   bool active = false;
-  std::uint32_t next = 0;  // the caller's: the name the next find may take
-  std::uint64_t job = 0;
+  std::size_t next = 0;     // the caller's: the name the next find may take
+  std::size_t stretch = 0;  // names in a row answered by one worker
+  std::array<std::unique_ptr<Ring>, 2> rings;
+  std::array<std::uint64_t, 2> jobs{};
+  std::array<bool, 2> posted{};
+
+  std::size_t worker_of(std::size_t name) const { return name / stretch % 2; }
+  // Where in `names` the worker's look-up number `j` is.
+  std::size_t name_of(std::size_t worker, std::size_t j) const {
+    return j / stretch * 2 * stretch + worker * stretch + j % stretch;
+  }
+};
+
+// One worker's answers to its look-ups, in its order, round a ring of kAnswers: the worker writes
+// answer i once the caller is done with answer i - kAnswers. Each side waits only when the other
+// is that far behind (a full ring, an answer not there yet), and is woken only then, so the two
+// seldom meet at the mutex.
+class PictureTable::LookAhead::Ring {
+ public:
+  static constexpr std::uint32_t kNobody = ~std::uint32_t{0};
+
+  std::uint32_t next = 0;  // the caller's: the look-up the next find takes
   std::array<Answer, kAnswers> answers;
 
   // Before the job is handed over, the worker idle.
@@ -333,6 +359,7 @@ struct PictureTable::Engine {
   explicit Engine(const std::string& name) : store_name(name) {}
 
   const std::string& store_name;
+  std::string path;  // as SQLite opens it
   sqlite3* db = nullptr;
   std::map<std::string, sqlite3_stmt*> statements;
   // Kept at hand: the scan adds every picture, the DIR annotation looks each entry up.
@@ -361,6 +388,37 @@ struct PictureTable::Engine {
 
   void execute(const std::string& sql, std::string_view what) {
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) engine_fault(what);
+  }
+
+  // The writes of a run go in one transaction, begun again after a commit.
+  void begin_writing() {
+    if (sqlite3_get_autocommit(db)) execute("BEGIN", "cannot write");
+  }
+  // What is written so far, where a second connection sees it.
+  void commit() {
+    if (sqlite3_get_autocommit(db)) return;
+    stop_finding();
+    execute("COMMIT", "cannot write");
+  }
+
+  // The second connection: it only reads.
+  void open_reader(const std::string& at) {
+    path = at;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_exec(db, kReaderSetup, nullptr, nullptr, nullptr) == SQLITE_OK)
+      return;
+    std::string message = "cannot open " + store_name + ": " +
+                          (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close_v2(db);
+    db = nullptr;
+    fault(message);
+  }
+  void close_reader() {
+    if (!db) return;
+    finalize_statements();
+    sqlite3_close_v2(db);
+    db = nullptr;
   }
 
   // The prepared statement of the text, reset and without bindings.
@@ -546,9 +604,12 @@ struct PictureTable::Batches {
 PictureTable::PictureTable(std::string store_name)
     : store_name_(std::move(store_name)),
       engine_(std::make_unique<Engine>(store_name_)),
+      reader_(std::make_unique<Engine>(store_name_)),
       batches_(std::make_unique<Batches>()),
       pages_(std::make_unique<WalkPages>()),
-      look_(std::make_unique<LookAhead>()) {}
+      look_(std::make_unique<LookAhead>()) {
+  for (auto& ring : look_->rings) ring = std::make_unique<LookAhead::Ring>();
+}
 
 PictureTable::~PictureTable() {
   // A fault that unwinds the caller ends the worker too: what was handed over is stored first.
@@ -557,10 +618,13 @@ PictureTable::~PictureTable() {
   } catch (...) {
   }
   worker_.stop();
+  reader_worker_.stop();
+  reader_->close_reader();
   if (!engine_->db) return;
   // A run that ends by a fault still leaves a consistent store: there is no journal to roll back.
   engine_->finalize_statements();
-  sqlite3_exec(engine_->db, "COMMIT", nullptr, nullptr, nullptr);
+  if (!sqlite3_get_autocommit(engine_->db))
+    sqlite3_exec(engine_->db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close_v2(engine_->db);
 }
 
@@ -571,6 +635,7 @@ void PictureTable::hand_over() {
   Engine* e = engine_.get();
   batch.job = worker_.post([e, &batch] {
     e->stop_finding();
+    e->begin_writing();
     std::size_t i = 0;
     for (; i + kRowsAtOnce <= batch.count; i += kRowsAtOnce)
       e->insert(&batch.records[i], kRowsAtOnce);
@@ -586,7 +651,17 @@ void PictureTable::settle() {
   if (walking_) fault("the picture table was queried by a visitor of its walk");
   drop_look_ahead();
   hand_over();
-  worker_.wait_all();
+  // One fault at a time: the first connection's, else the second's.
+  try {
+    worker_.wait_all();
+  } catch (...) {
+    try {
+      reader_worker_.wait_all();
+    } catch (...) {
+    }
+    throw;
+  }
+  reader_worker_.wait_all();
 }
 
 void PictureTable::flush() {
@@ -599,32 +674,61 @@ void PictureTable::look_ahead(std::vector<std::string> names) {
   if (names.empty()) return;
   if (names.size() > kMostAhead) names.resize(kMostAhead);
   LookAhead& l = *look_;
+  const bool shared = names.size() > kStretch;
+  // The second connection sees only what is committed; the next write begins anew.
+  if (shared) engine_->commit();
   l.names = std::move(names);
-  l.start();
+  l.next = 0;
+  l.stretch = shared ? kStretch : l.names.size();
   l.active = true;
-  Engine* e = engine_.get();
-  l.job = worker_.post([e, &l] {
+  post_look_ups(0);
+  if (shared) post_look_ups(1);
+}
+
+void PictureTable::post_look_ups(std::size_t worker) {
+  LookAhead& l = *look_;
+  LookAhead::Ring& ring = *l.rings[worker];
+  ring.start();
+  const bool reader = worker == 1;
+  Engine* e = reader ? reader_.get() : engine_.get();
+  // Opened once, by its worker, and kept until the table is closed.
+  std::string open_at = reader && !e->db ? engine_->path : std::string();
+  l.jobs[worker] = (reader ? reader_worker_ : worker_).post([e, &l, &ring, worker, reader, open_at] {
+    // However the job ends, the second connection holds no read open after it.
     struct End {
-      LookAhead& l;
-      ~End() { l.end(); }
-    } end{l};
-    const auto count = static_cast<std::uint32_t>(l.names.size());
-    for (std::uint32_t i = 0; i < count; ++i) {
-      LookAhead::Answer* answer = l.slot(i);
+      Engine* e;
+      LookAhead::Ring& ring;
+      bool reader;
+      ~End() {
+        if (reader) e->stop_finding();
+        ring.end();
+      }
+    } end{e, ring, reader};
+    if (!open_at.empty()) e->open_reader(open_at);
+    for (std::uint32_t j = 0;; ++j) {
+      const std::size_t i = l.name_of(worker, j);
+      if (i >= l.names.size()) return;
+      LookAhead::Answer* answer = ring.slot(j);
       if (!answer) return;
       const std::optional<std::string> name = stored_name(l.names[i]);
       answer->found = name && e->find_from(*name) && e->finding_name() == *name;
       if (answer->found) Engine::take_row(e->find_statement, answer->record);
-      l.answered_up_to(i + 1);
+      ring.answered_up_to(j + 1);
     }
   });
+  l.posted[worker] = true;
 }
 
 void PictureTable::drop_look_ahead() {
   LookAhead& l = *look_;
   if (!l.active) return;
-  l.stop();
-  worker_.wait_for(l.job);
+  for (std::size_t w = 0; w < 2; ++w)
+    if (l.posted[w]) l.rings[w]->stop();
+  for (std::size_t w = 0; w < 2; ++w) {
+    if (!l.posted[w]) continue;
+    (w == 1 ? reader_worker_ : worker_).wait_for(l.jobs[w]);
+    l.posted[w] = false;
+  }
   l.active = false;
   l.names.clear();
 }
@@ -667,6 +771,7 @@ void PictureTable::open_table() {
   (void)configured;
   // SQLite does its own reads and writes of the store: only its name goes through name resolution.
   std::string path = dos::own_file(store_name_).text();
+  e.path = path;
   // A store that cannot be set up is closed again before the fault, so the table stays closed.
   auto give_up = [&](std::string_view what) {
     std::string message = std::string(what) + " " + store_name_ + ": " +
@@ -705,11 +810,13 @@ void PictureTable::open_table() {
 void PictureTable::close() {
   settle();
   worker_.stop();
+  reader_worker_.stop();
+  reader_->close_reader();
   Engine& e = *engine_;
   if (!e.db) return;
   e.indexes_made = 0;
   e.finalize_statements();
-  e.execute("COMMIT", "cannot write");
+  if (!sqlite3_get_autocommit(e.db)) e.execute("COMMIT", "cannot write");
   sqlite3_close_v2(e.db);
   e.db = nullptr;
 }
@@ -739,8 +846,10 @@ const PictureRecord* PictureTable::find(std::string_view filename) {
   LookAhead& l = *look_;
   if (l.active) {
     if (l.next < l.names.size() && l.names[l.next] == filename) {
-      if (const LookAhead::Answer* answer = l.take())
+      if (const LookAhead::Answer* answer = l.rings[l.worker_of(l.next)]->take()) {
+        ++l.next;
         return answer->found ? &answer->record : nullptr;
+      }
     }
     drop_look_ahead();
   }
@@ -761,6 +870,7 @@ void PictureTable::remove(std::string_view filename) {
   const std::optional<std::string> name = stored_name(filename);
   if (!name) return;
   e.stop_finding();
+  e.begin_writing();
   if (tally_) {
     sqlite3_stmt* records = e.statement(std::string(kSelect) + " WHERE FILENAME = ?");
     e.bind_text(records, 1, *name);
@@ -806,6 +916,7 @@ void PictureTable::walk(TableIndex order, Direction direction, const Visitor& vi
     if (!(e.indexes_made & bit)) {
       // A statement prepared before the index was made would not know it.
       e.finalize_statements();
+      e.begin_writing();
       e.execute("CREATE INDEX IF NOT EXISTS \"" + std::string(index.name) + "\" ON RESOLUTION (" +
                     std::string(index.key) + ", SEQ)",
                 "cannot write");

@@ -7,7 +7,8 @@
 // The records added are stored by a worker thread, in batches, while the caller goes on; every
 // other query first waits until everything handed over is stored, so each query sees the table
 // as if every add had been done at once. An engine error of the worker is thrown at the next
-// query or flush().
+// query or flush(). Look-ups made ahead are shared with a second worker on its own read-only
+// connection; its engine errors show alike.
 #pragma once
 
 #include <cstdint>
@@ -114,7 +115,9 @@ class PictureTable {
   void hand_over();
   // Every record handed over stored, the worker idle; its engine error thrown.
   void settle();
-  // Ends the look-ups made ahead; the worker is idle after.
+  // Hands the look-ups of worker 0 (the first connection's) or 1 (the second's) to it.
+  void post_look_ups(std::size_t worker);
+  // Ends the look-ups made ahead; the workers are idle after.
   void drop_look_ahead();
   // Runs `produce` on the worker, which fills the walk's pages, while each page's records go to
   // the visitor here.
@@ -132,9 +135,11 @@ class PictureTable {
   bool names_known_ = true;
   std::string store_name_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Engine> reader_;  // the second connection, for look-ups only
   std::unique_ptr<Batches> batches_;
   std::unique_ptr<WalkPages> pages_;
   std::unique_ptr<LookAhead> look_;
   bool walking_ = false;  // a visitor of a walk is being called
   TableWorker worker_;
+  TableWorker reader_worker_;
 };
