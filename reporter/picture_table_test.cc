@@ -584,4 +584,151 @@ TEST_F(PictureTableTest, ManyLookUpsAheadAndSomeLeftQueued) {
   EXPECT_EQ(table.count(), static_cast<std::int64_t>(kPictures.size()));
 }
 
+// The look-ups made ahead are shared by two connections, stretches of names in turn to each; the
+// answers come back in the order asked, whichever connection made them.
+class SharedLookUpTest : public PictureTableTest {
+ protected:
+  static constexpr int kStored = 400;
+  // Stored in a mixed order; every seventh name twice (the first stored is the one found).
+  static std::string name_of(int i) {
+    std::string n = std::to_string(i);
+    return "N" + std::string(4 - n.size(), '0') + n;
+  }
+  void fill_many() {
+    for (int k = 0; k < kStored; ++k) {
+      const int i = (k * 37) % kStored;
+      table.add(picture(name_of(i), "1000", "90/05/26", "640", "480", std::to_string(i)));
+      if (i % 7 == 0) table.add(picture(name_of(i), "1", "90/05/26", "1", "1", "again"));
+    }
+  }
+  // What a find of the name must give: its tag, or "none" for a name not stored.
+  static std::string expected(const std::string& name) {
+    if (name.size() != 5 || name[0] != 'N') return "none";
+    const int i = std::stoi(name.substr(1));
+    return i < kStored ? std::to_string(i) : "none";
+  }
+  // Every name queued taken in turn.
+  void take_all(const std::vector<std::string>& names) {
+    table.look_ahead(names);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      ASSERT_EQ(found(names[i]), expected(names[i])) << i << " " << names[i];
+  }
+};
+
+TEST_F(SharedLookUpTest, EveryAnswerInTheOrderAskedWhicheverConnectionMadeIt) {
+  fill_many();
+  struct Case {
+    const char* what;
+    int count;
+    int step;   // name i asked is name_of(first + i * step)
+    int first;
+  } cases[] = {
+      {"one name", 1, 1, 5},
+      {"one stretch", 64, 1, 0},
+      {"one past a stretch", 65, 1, 0},
+      {"odd count over many stretches", 301, 1, 17},
+      {"names not stored among them", 257, 3, 0},
+      {"every name, some twice over", 999, 1, -100},
+      {"against name order", 333, -1, 420},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> names;
+    for (int i = 0; i < c.count; ++i) {
+      const int n = c.first + i * c.step;
+      names.push_back(name_of(((n % 500) + 500) % 500));
+    }
+    take_all(names);
+  }
+  // Names as a DIR entry gives them, past the first stretch.
+  std::vector<std::string> odd(70, "N0003");
+  odd.insert(odd.end(), {"N0003   ", "TOOLONGNAME", "", "N0399"});
+  table.look_ahead(odd);
+  for (int i = 0; i < 70; ++i) ASSERT_EQ(found("N0003"), "3") << i;
+  EXPECT_EQ(found("N0003   "), "3");
+  EXPECT_EQ(found("TOOLONGNAME"), "none");
+  EXPECT_EQ(found(""), "none");
+  EXPECT_EQ(found("N0399"), "399");
+}
+
+// A write after look-ups made ahead, all taken or some left, is not stopped by the second
+// connection ("database is locked"), and the look-ups after it see it.
+TEST_F(SharedLookUpTest, AWriteAfterLookUpsSucceedsAndTheNextLookUpsSeeIt) {
+  fill_many();
+  std::vector<std::string> names;
+  for (int i = 0; i < kStored; ++i) names.push_back(name_of(i));
+  const std::pair<const char*, int> takes[] = {{"all taken", kStored}, {"some left", 100}};
+  for (const auto& [what, taken] : takes) {
+    SCOPED_TRACE(what);
+    table.look_ahead(names);
+    for (int i = 0; i < taken; ++i) ASSERT_EQ(found(names[i]), std::to_string(i));
+    table.remove("N0100");
+    table.look_ahead(names);
+    for (int i = 0; i < taken; ++i) ASSERT_EQ(found(names[i]), i == 100 ? "none" : expected(names[i]));
+    table.add(picture("N0100", "1000", "90/05/26", "640", "480", "100"));
+    table.look_ahead(names);
+    for (int i = 0; i < taken; ++i) ASSERT_EQ(found(names[i]), expected(names[i]));
+    // A walk of another order makes its index.
+    const std::vector<PictureRecord> by_date = records(TableIndex::date_ver_size);
+    EXPECT_EQ(by_date.size(), static_cast<std::size_t>(kStored + kStored / 7 + 1));
+  }
+  table.close();
+  EXPECT_EQ(table.count(), kStored + kStored / 7 + 1);
+}
+
+// An engine error of the second connection (here: the store it is to open is gone) is thrown at
+// the next query, once; the first connection's answers before it are given.
+TEST_F(SharedLookUpTest, AnErrorOfTheSecondConnectionIsThrownAtTheNextQuery) {
+  const std::pair<const char*, std::function<void(PictureTable&)>> nexts[] = {
+      {"a find of its first answer",
+       [](PictureTable& t) {
+         for (int i = 0; i < 64; ++i) ASSERT_TRUE(t.find(name_of(i))) << i;
+         t.find(name_of(64));
+       }},
+      {"a count", [](PictureTable& t) { t.count(); }},
+      {"a flush", [](PictureTable& t) { t.flush(); }},
+      {"close", [](PictureTable& t) { t.close(); }},
+  };
+  const std::string path = scratch.at("PIXTAL.$$2");
+  std::vector<std::string> names;
+  for (int i = 0; i < 200; ++i) names.push_back(name_of(i));
+  for (const auto& [what, next] : nexts) {
+    SCOPED_TRACE(what);
+    fill_many();
+    table.flush();
+    ASSERT_EQ(std::remove(path.c_str()), 0);  // the first connection keeps the store open
+    table.look_ahead(names);
+    try {
+      next(table);
+      ADD_FAILURE() << "no fault";
+    } catch (const Fault& f) {
+      EXPECT_EQ(std::string(f.what()), "cannot open " + path + ": unable to open database file");
+    }
+    EXPECT_EQ(found(name_of(7)), "7");  // the table goes on
+    table.close();
+  }
+}
+
+// A table closed, or gone, with look-ups of both connections still queued, their rings full.
+TEST_F(SharedLookUpTest, ATableClosedWithLookUpsPending) {
+  fill_many();
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i) names.push_back(name_of(i % kStored));
+  table.look_ahead(names);
+  table.close();
+  table.look_ahead(names);
+  EXPECT_EQ(found(names[0]), "0");
+  table.close();
+  {
+    PictureTable again(scratch.at("PIXTAL.$$2"));
+    again.look_ahead(names);
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(again.find(names[i])) << i;
+  }
+  {
+    PictureTable again(scratch.at("PIXTAL.$$2"));
+    again.look_ahead(names);
+  }
+  EXPECT_EQ(table.count(), kStored + kStored / 7 + 1);
+}
+
 }  // namespace
