@@ -408,8 +408,8 @@ struct PictureTable::Engine {
             SQLITE_OK &&
         sqlite3_exec(db, kReaderSetup, nullptr, nullptr, nullptr) == SQLITE_OK)
       return;
-    std::string message = "cannot open " + store_name + ": " +
-                          (db ? sqlite3_errmsg(db) : "out of memory");
+    std::string message =
+        "cannot open " + store_name + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close_v2(db);
     db = nullptr;
     fault(message);
@@ -693,29 +693,30 @@ void PictureTable::post_look_ups(std::size_t worker) {
   Engine* e = reader ? reader_.get() : engine_.get();
   // Opened once, by its worker, and kept until the table is closed.
   std::string open_at = reader && !e->db ? engine_->path : std::string();
-  l.jobs[worker] = (reader ? reader_worker_ : worker_).post([e, &l, &ring, worker, reader, open_at] {
-    // However the job ends, the second connection holds no read open after it.
-    struct End {
-      Engine* e;
-      LookAhead::Ring& ring;
-      bool reader;
-      ~End() {
-        if (reader) e->stop_finding();
-        ring.end();
-      }
-    } end{e, ring, reader};
-    if (!open_at.empty()) e->open_reader(open_at);
-    for (std::uint32_t j = 0;; ++j) {
-      const std::size_t i = l.name_of(worker, j);
-      if (i >= l.names.size()) return;
-      LookAhead::Answer* answer = ring.slot(j);
-      if (!answer) return;
-      const std::optional<std::string> name = stored_name(l.names[i]);
-      answer->found = name && e->find_from(*name) && e->finding_name() == *name;
-      if (answer->found) Engine::take_row(e->find_statement, answer->record);
-      ring.answered_up_to(j + 1);
-    }
-  });
+  l.jobs[worker] =
+      (reader ? reader_worker_ : worker_).post([e, &l, &ring, worker, reader, open_at] {
+        // However the job ends, the second connection holds no read open after it.
+        struct End {
+          Engine* e;
+          LookAhead::Ring& ring;
+          bool reader;
+          ~End() {
+            if (reader) e->stop_finding();
+            ring.end();
+          }
+        } end{e, ring, reader};
+        if (!open_at.empty()) e->open_reader(open_at);
+        for (std::uint32_t j = 0;; ++j) {
+          const std::size_t i = l.name_of(worker, j);
+          if (i >= l.names.size()) return;
+          LookAhead::Answer* answer = ring.slot(j);
+          if (!answer) return;
+          const std::optional<std::string> name = stored_name(l.names[i]);
+          answer->found = name && e->find_from(*name) && e->finding_name() == *name;
+          if (answer->found) Engine::take_row(e->find_statement, answer->record);
+          ring.answered_up_to(j + 1);
+        }
+      });
   l.posted[worker] = true;
 }
 

@@ -620,7 +620,7 @@ TEST_F(SharedLookUpTest, EveryAnswerInTheOrderAskedWhicheverConnectionMadeIt) {
   struct Case {
     const char* what;
     int count;
-    int step;   // name i asked is name_of(first + i * step)
+    int step;  // name i asked is name_of(first + i * step)
     int first;
   } cases[] = {
       {"one name", 1, 1, 5},
@@ -664,7 +664,8 @@ TEST_F(SharedLookUpTest, AWriteAfterLookUpsSucceedsAndTheNextLookUpsSeeIt) {
     for (int i = 0; i < taken; ++i) ASSERT_EQ(found(names[i]), std::to_string(i));
     table.remove("N0100");
     table.look_ahead(names);
-    for (int i = 0; i < taken; ++i) ASSERT_EQ(found(names[i]), i == 100 ? "none" : expected(names[i]));
+    for (int i = 0; i < taken; ++i)
+      ASSERT_EQ(found(names[i]), i == 100 ? "none" : expected(names[i]));
     table.add(picture("N0100", "1000", "90/05/26", "640", "480", "100"));
     table.look_ahead(names);
     for (int i = 0; i < taken; ++i) ASSERT_EQ(found(names[i]), expected(names[i]));
