@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "files/dos_files.h"
+#include "process/background_thread.h"
 #include "process/fault.h"
 
 namespace {
@@ -607,7 +608,8 @@ PictureTable::PictureTable(std::string store_name)
       reader_(std::make_unique<Engine>(store_name_)),
       batches_(std::make_unique<Batches>()),
       pages_(std::make_unique<WalkPages>()),
-      look_(std::make_unique<LookAhead>()) {
+      look_(std::make_unique<LookAhead>()),
+      share_look_ups_(processors_to_run_on() > 2) {
   for (auto& ring : look_->rings) ring = std::make_unique<LookAhead::Ring>();
 }
 
@@ -674,7 +676,7 @@ void PictureTable::look_ahead(std::vector<std::string> names) {
   if (names.empty()) return;
   if (names.size() > kMostAhead) names.resize(kMostAhead);
   LookAhead& l = *look_;
-  const bool shared = names.size() > kStretch;
+  const bool shared = share_look_ups_ && names.size() > kStretch;
   // The second connection sees only what is committed; the next write begins anew.
   if (shared) engine_->commit();
   l.names = std::move(names);

@@ -83,6 +83,10 @@ class PictureTable {
   // of the next of them takes its answer; any other query drops the rest (a find then seeks as
   // without them).
   void look_ahead(std::vector<std::string> names);
+  // Whether the look-ups made ahead are shared with a second connection and its own worker. By
+  // default only when the program may run on more than two processors: the caller and the two
+  // workers then each have one.
+  void share_look_ups(bool shared) { share_look_ups_ = shared; }
   // Removes every record stored under the name.
   void remove(std::string_view filename);
   std::int64_t count();
@@ -140,6 +144,7 @@ class PictureTable {
   std::unique_ptr<WalkPages> pages_;
   std::unique_ptr<LookAhead> look_;
   bool walking_ = false;  // a visitor of a walk is being called
+  bool share_look_ups_;
   TableWorker worker_;
   TableWorker reader_worker_;
 };

@@ -588,6 +588,7 @@ TEST_F(PictureTableTest, ManyLookUpsAheadAndSomeLeftQueued) {
 // answers come back in the order asked, whichever connection made them.
 class SharedLookUpTest : public PictureTableTest {
  protected:
+  SharedLookUpTest() { table.share_look_ups(true); }
   static constexpr int kStored = 400;
   // Stored in a mixed order; every seventh name twice (the first stored is the one found).
   static std::string name_of(int i) {
@@ -708,6 +709,14 @@ TEST_F(SharedLookUpTest, AnErrorOfTheSecondConnectionIsThrownAtTheNextQuery) {
     EXPECT_EQ(found(name_of(7)), "7");  // the table goes on
     table.close();
   }
+  // Not shared: no second connection is opened.
+  fill_many();
+  table.flush();
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  table.share_look_ups(false);
+  table.look_ahead(names);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(found(names[i]), std::to_string(i));
+  table.close();
 }
 
 // A table closed, or gone, with look-ups of both connections still queued, their rings full.
@@ -722,11 +731,13 @@ TEST_F(SharedLookUpTest, ATableClosedWithLookUpsPending) {
   table.close();
   {
     PictureTable again(scratch.at("PIXTAL.$$2"));
+    again.share_look_ups(true);
     again.look_ahead(names);
     for (int i = 0; i < 200; ++i) ASSERT_TRUE(again.find(names[i])) << i;
   }
   {
     PictureTable again(scratch.at("PIXTAL.$$2"));
+    again.share_look_ups(true);
     again.look_ahead(names);
   }
   EXPECT_EQ(table.count(), kStored + kStored / 7 + 1);
