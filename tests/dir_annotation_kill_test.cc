@@ -69,15 +69,6 @@ pid_t start_pixtal(const std::string& folder) {
   return pid;
 }
 
-// The exit status of a started pixtal, waited for within the run limit (killed after it).
-int wait_for(pid_t pid) {
-  bool timed_out = false;
-  const int status = testing_support::wait_until(
-      pid, std::chrono::steady_clock::now() + testing_support::kRunLimit, &timed_out);
-  EXPECT_FALSE(timed_out) << "pixtal did not end in time";
-  return status;
-}
-
 bool has_leftover_temporary(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().filename().string().starts_with(".DIR1.")) return true;
@@ -97,7 +88,7 @@ TEST(AnnotationKill, TheDirFileIsOldOrNewAtEveryMoment) {
     auto start = std::chrono::steady_clock::now();
     const pid_t pid = start_pixtal(dir.path());
     ASSERT_GT(pid, 0) << "fork failed";
-    ASSERT_EQ(wait_for(pid), 0);
+    ASSERT_EQ(testing_support::wait_for_run(pid, "pixtal"), 0);
     run_time =
         std::max<std::chrono::nanoseconds>(run_time, std::chrono::steady_clock::now() - start);
     annotated = dir.read("DIR1");
@@ -119,7 +110,7 @@ TEST(AnnotationKill, TheDirFileIsOldOrNewAtEveryMoment) {
     // The moments spread over a little more than a run, so the last kills come after its end.
     std::this_thread::sleep_for(run_time * (k + 1) * 5 / (kKills * 4));
     kill(pid, SIGKILL);
-    wait_for(pid);
+    testing_support::wait_for_run(pid, "pixtal");
 
     const std::string now = dir.read("DIR1");
     ASSERT_TRUE(now == original || now == annotated) << "the DIR file is neither old nor new";
@@ -130,7 +121,7 @@ TEST(AnnotationKill, TheDirFileIsOldOrNewAtEveryMoment) {
     if (k % 5 == 4) {
       const pid_t next = start_pixtal(dir.path());
       ASSERT_GT(next, 0) << "fork failed";
-      ASSERT_EQ(wait_for(next), 0);
+      ASSERT_EQ(testing_support::wait_for_run(next, "pixtal"), 0);
       EXPECT_EQ(dir.read("DIR1"), annotated);
     }
   }

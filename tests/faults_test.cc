@@ -132,15 +132,6 @@ pid_t start(const std::string& program, const std::string& argument, const std::
   return pid;
 }
 
-// Waits for a started program, within the run limit: a program still running then is killed.
-int wait_for(pid_t pid) {
-  bool timed_out = false;
-  int status = testing_support::wait_until(
-      pid, std::chrono::steady_clock::now() + testing_support::kRunLimit, &timed_out);
-  EXPECT_FALSE(timed_out) << "the program did not end in time";
-  return status;
-}
-
 RunResult pixtal(const std::string& folder, const std::string& config = "PIXTAL.CFG") {
   return testing_support::run(executable("pixtal"), {config}, folder, {}, {"TZ=UTC"});
 }
@@ -197,7 +188,7 @@ ReferenceRun reference_run(const Prepare& prepare, const std::string& program,
     auto begin = std::chrono::steady_clock::now();
     pid_t pid = start(program, argument, dir.path(), dir.path() + "/ANSWERS");
     EXPECT_GT(pid, 0) << "fork failed";
-    int status = wait_for(pid);
+    int status = testing_support::wait_for_run(pid);
     reference.time = std::max<std::chrono::nanoseconds>(reference.time,
                                                         std::chrono::steady_clock::now() - begin);
     EXPECT_EQ(status, 0);
@@ -238,7 +229,7 @@ TEST(PixtalKill, EveryDirFileIsOldOrNewAndTheNextRunCompletesTheBoard) {
     ASSERT_GT(pid, 0) << "fork failed";
     std::this_thread::sleep_for(kill_moment(reference, k));
     kill(pid, SIGKILL);
-    wait_for(pid);
+    testing_support::wait_for_run(pid);
 
     std::vector<std::string> now = read_dir_files(dir.path(), kDirFiles);
     std::size_t new_files = 0;
@@ -292,7 +283,7 @@ TEST(PixOffKill, EveryDirFileIsOldOrNewAndAWorkFileLeftMakesTheNextRunWait) {
     ASSERT_GT(pid, 0) << "fork failed";
     std::this_thread::sleep_for(kill_moment(reference, k));
     kill(pid, SIGKILL);
-    wait_for(pid);
+    testing_support::wait_for_run(pid);
 
     std::vector<std::string> now = read_dir_files(dir.path(), kDirFiles);
     const bool work_file = dir.exists("tempfile.$$$");

@@ -74,14 +74,6 @@ pid_t start(const std::string& program, const std::string& argument, const Scrat
   return pid;
 }
 
-int wait_for(pid_t pid) {
-  bool timed_out = false;
-  const int status = testing_support::wait_until(
-      pid, std::chrono::steady_clock::now() + testing_support::kRunLimit, &timed_out);
-  EXPECT_FALSE(timed_out) << "the program did not end in time";
-  return status;
-}
-
 // What the interrupted run left: its status, the log's end line, no work file, DIR files whole.
 void expect_interrupted(const std::string& program, const Signal& signal, int status,
                         const std::string& log, const ScratchDir& board,
@@ -157,7 +149,7 @@ TEST(InterruptedPrograms, PixtalSignalledWhileItReadsTheLastListing) {
 
     const pid_t pid = start(programs.at("pixtal"), "PIXTAL.CFG", board, logs.at("log"), -1, true);
     ASSERT_GT(pid, 0) << "fork failed";
-    const int status = wait_for(pid);
+    const int status = testing_support::wait_for_run(pid);
     ASSERT_TRUE(programs.exists("seen")) << "the last folder was not listed:\n" << logs.read("log");
     // The run had its picture table when the signal came.
     EXPECT_NE(programs.read("seen").find("PIXTAL.$$2"), std::string::npos) << programs.read("seen");
@@ -198,8 +190,8 @@ TEST(InterruptedPrograms, PixOffSignalledAtItsSecondQuestion) {
     const bool answered = first && write(keys[1], "y", 1) == 1;
     const bool second = answered && wait_for_text(logs, "the name of the SECOND configuration");
     if (second) kill(pid, signal.number);
-    const int status =
-        second ? wait_for(pid) : testing_support::wait_until(pid, std::chrono::steady_clock::now());
+    const int status = second ? testing_support::wait_for_run(pid)
+                              : testing_support::wait_until(pid, std::chrono::steady_clock::now());
     close(keys[1]);
     ASSERT_TRUE(second) << "pix-off did not ask its second question:\n" << logs.read("log");
     expect_interrupted("pix-off", signal, status, logs.read("log"), board, old_files, old_files);

@@ -1,6 +1,7 @@
 // Test support: bounded waits for child processes.
 #include "tests/support/child_process.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -45,6 +46,13 @@ int wait_until(pid_t pid, std::chrono::steady_clock::time_point deadline, bool* 
     if (errno != EINTR) return -1;
   }
   return exit_status(status);
+}
+
+int wait_for_run(pid_t pid, const char* what) {
+  bool timed_out = false;
+  const int status = wait_until(pid, std::chrono::steady_clock::now() + kRunLimit, &timed_out);
+  EXPECT_FALSE(timed_out) << what << " did not end in time";
+  return status;
 }
 
 }  // namespace testing_support

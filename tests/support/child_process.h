@@ -17,6 +17,10 @@ inline constexpr std::chrono::seconds kRunLimit{60};
 int wait_until(pid_t pid, std::chrono::steady_clock::time_point deadline,
                bool* timed_out = nullptr);
 
+// Waits for the child `pid` (from fork()) within kRunLimit, as wait_until does; a test failure
+// names `what` when it had to be killed.
+int wait_for_run(pid_t pid, const char* what = "the program");
+
 // Milliseconds left until the deadline, for poll() (0 once it has passed).
 int milliseconds_left(std::chrono::steady_clock::time_point deadline);
 
