@@ -26,13 +26,13 @@ namespace {
 
 constexpr std::uint64_t kLongestEmptyDirFile = 44;
 
-// The base name of a GIF entry line, read as the annotation reads it, into `names`.
 // A line that starts with a blank or a "|" is no GIF entry (a colour code starts with "@"): most
 // lines below an entry are told at once.
 bool starts_as_no_entry(std::string_view line) {
   return line.empty() || line.front() == ' ' || line.front() == '|';
 }
 
+// The base name of a GIF entry line, read as the annotation reads it, into `names`.
 void note_gif_entry(std::string_view line, std::string& storage, std::vector<std::string>& names) {
   if (starts_as_no_entry(line)) return;
   const std::string_view visible = visible_text(without_trailing_blanks(line), storage);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/real_file_system.h"
@@ -674,11 +675,17 @@ class ListerAheadTest : public ListingTest {
     state.lister_program = scratch.at("ahead-pixlst");
   }
   // The templates the lister was started on, sorted: two listers start at once, so their notes
-  // may come in either order.
-  std::vector<std::string> starts() {
+  // may come in either order. A lister started ahead notes its start when it gets to run: up to
+  // ten seconds are given for `at_least` notes.
+  std::vector<std::string> starts(std::size_t at_least = 0) {
     std::vector<std::string> lines;
-    std::istringstream in(scratch.read("STARTS"));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (int tries = 0; tries < 200; ++tries) {
+      lines.clear();
+      std::istringstream in(scratch.read("STARTS"));
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+      if (lines.size() >= at_least) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     std::sort(lines.begin(), lines.end());
     return lines;
   }
@@ -704,12 +711,12 @@ TEST_F(ListerAheadTest, TheNextFoldersListersStartAheadUpToTheLimitEachOnce) {
   const std::span<const std::string> all(entries);
   scan_gif_directory(state, entries[0], all.subspan(1));
   static_assert(FolderListers::kAhead == 3);
-  EXPECT_EQ(starts(),
+  EXPECT_EQ(starts(4),
             (std::vector<std::string>{"FOUR\\*.gif", "ONE\\*.gif", "THREE\\*.gif", "TWO\\*.gif"}));
   for (std::size_t k = 1; k < entries.size(); ++k)
     scan_gif_directory(state, entries[k], all.subspan(k + 1));
-  EXPECT_EQ(starts(), (std::vector<std::string>{"FIVE\\*.gif", "FOUR\\*.gif", "ONE\\*.gif",
-                                                "THREE\\*.gif", "TWO\\*.gif"}));
+  EXPECT_EQ(starts(5), (std::vector<std::string>{"FIVE\\*.gif", "FOUR\\*.gif", "ONE\\*.gif",
+                                                 "THREE\\*.gif", "TWO\\*.gif"}));
   EXPECT_EQ(names(),
             (std::vector<std::string>{"ONE     ", "TWO     ", "THREE   ", "FOUR    ", "FIVE    "}));
   for (std::size_t k = 0; k < entries.size(); ++k) {
