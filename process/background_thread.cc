@@ -2,9 +2,7 @@
 // comes while it starts can reach it.
 #include "process/background_thread.h"
 
-#include <sched.h>
 #include <signal.h>
-#include <unistd.h>
 
 std::thread start_background_thread(std::function<void()> body) {
   sigset_t all;
@@ -17,11 +15,4 @@ std::thread start_background_thread(std::function<void()> body) {
     ~Restore() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
   } restore{kept};
   return std::thread(std::move(body));
-}
-
-int processors_to_run_on() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set) > 0 ? CPU_COUNT(&set) : 1;
-  const long online = sysconf(_SC_NPROCESSORS_ONLN);
-  return online > 0 ? static_cast<int>(online) : 1;
 }

@@ -7,6 +7,3 @@
 
 // Starts `body` on a new thread with every signal blocked; the caller's own mask is kept.
 std::thread start_background_thread(std::function<void()> body);
-
-// The processors the program may run on at once (as `taskset` limits them), at least 1.
-int processors_to_run_on();

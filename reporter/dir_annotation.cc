@@ -32,23 +32,14 @@ bool starts_as_no_entry(std::string_view line) {
   return line.empty() || line.front() == ' ' || line.front() == '|';
 }
 
-// The base name of a GIF entry line, read as the annotation reads it, into `names`.
-void note_gif_entry(std::string_view line, std::string& storage, std::vector<std::string>& names) {
-  if (starts_as_no_entry(line)) return;
-  const std::string_view visible = visible_text(without_trailing_blanks(line), storage);
-  if (is_gif_entry_text(visible)) names.emplace_back(entry_base_name(visible));
-}
-
-// Copies the DIR file into the work file, one line after another, as read, and the names of its
-// GIF entries in their order into `gif_names`.
+// Copies the DIR file into the work file, one line after another, as read.
 // A line too long for a reader to hold (a caller's garbage) ends the copy there: true when it
 // stopped at one, with the line's first piece in `piece`.
-bool copy_to_work_file(dos::LineReader& dir_file, const std::string& work_name, std::string& piece,
-                       std::vector<std::string>& gif_names) {
+bool copy_to_work_file(dos::LineReader& dir_file, const std::string& work_name,
+                       std::string& piece) {
   DirWorkFile work_file(work_name);
   work_file.create();
   std::string_view line;
-  std::string storage;
   bool line_ends = true;
   while (dir_file.borrow_piece(line, line_ends)) {
     if (!line_ends) {
@@ -56,7 +47,6 @@ bool copy_to_work_file(dos::LineReader& dir_file, const std::string& work_name, 
       break;
     }
     work_file.append(line);
-    note_gif_entry(line, storage, gif_names);
   }
   work_file.close();
   return !line_ends;
@@ -383,10 +373,7 @@ bool annotate_content(RunState& state, Console& console, const std::string& name
   std::string piece;
   bool changes = false;
   for (bool first = true;; first = false) {
-    std::vector<std::string> gif_names;
-    const bool long_line = copy_to_work_file(dir_file, work_name, piece, gif_names);
-    // The annotation looks its entries up in this order: the table finds them meanwhile.
-    state.table.look_ahead(std::move(gif_names));
+    const bool long_line = copy_to_work_file(dir_file, work_name, piece);
     if (first) {
       console.print_line("DONE");
       console.print_line("Adding resolutions to " + name);

@@ -1,17 +1,13 @@
 // The picture table on SQLite: the RESOLUTION table in the work file PIXTAL.$$2, kept in name
-// order (its key is the name and the insertion number), and the named indexes of the other orders,
-// each made at its first walk. The connection is used by one thread at a time: the worker while
-// it has jobs, the caller once it has waited for them (TableWorker's mutex between the two). The
-// look-ups made ahead are shared with a second, read-only connection and its own worker; it reads
-// only what is committed, and holds no read open once its job has ended, so that it never stands
-// in the way of a write of the first.
+// order (its key is the name and the insertion number); a walk in another order is sorted by the
+// engine as it goes. The connection is used by one thread at a time: the worker while it has
+// jobs, the caller once it has waited for them (TableWorker's mutex between the two).
 #include "reporter/picture_table.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -19,7 +15,6 @@
 #include <vector>
 
 #include "files/dos_files.h"
-#include "process/background_thread.h"
 #include "process/fault.h"
 
 namespace {
@@ -41,43 +36,28 @@ constexpr std::array<ColumnShape, kColumnCount> kColumns = {{
     {"COLORS", kNumberWidth, false},
 }};
 
-// The program's own indexes, in the order of TableIndex: the only names that ever reach CREATE
-// INDEX or INDEXED BY.
+// The orders of a walk, in the order of TableIndex: their key columns in key order.
 struct IndexDefinition {
-  std::string_view name;
-  std::string_view key;  // index columns in key order, as the CREATE INDEX names them
   std::array<int, 4> columns;
   int column_count;
 };
 
 constexpr std::array<IndexDefinition, 15> kIndexes = {{
-    {"F", "filename", {kFilename}, 1},
-    {"DateName", "filedate, filename", {kFiledate, kFilename}, 2},
-    {"DateSize", "filedate, filesize", {kFiledate, kFilesize}, 2},
-    {"DateVerName", "filedate, vertical, filename", {kFiledate, kVertical, kFilename}, 3},
-    {"DateVerSize", "filedate, vertical, filesize", {kFiledate, kVertical, kFilesize}, 3},
-    {"DateHorVerName",
-     "filedate, horizontal, vertical, filename",
-     {kFiledate, kHorizontal, kVertical, kFilename},
-     4},
-    {"DateHorVerSize",
-     "filedate, horizontal, vertical, filesize",
-     {kFiledate, kHorizontal, kVertical, kFilesize},
-     4},
-    {"VerName", "vertical, filename", {kVertical, kFilename}, 2},
-    {"VerSize", "vertical, filesize", {kVertical, kFilesize}, 2},
-    {"VerDateName", "vertical, filedate, filename", {kVertical, kFiledate, kFilename}, 3},
-    {"VerDateSize", "vertical, filedate, filesize", {kVertical, kFiledate, kFilesize}, 3},
-    {"HorVerName", "horizontal, vertical, filename", {kHorizontal, kVertical, kFilename}, 3},
-    {"HorVerSize", "horizontal, vertical, filesize", {kHorizontal, kVertical, kFilesize}, 3},
-    {"HorVerDateName",
-     "horizontal, vertical, filedate, filename",
-     {kHorizontal, kVertical, kFiledate, kFilename},
-     4},
-    {"HorVerDateSize",
-     "horizontal, vertical, filedate, filesize",
-     {kHorizontal, kVertical, kFiledate, kFilesize},
-     4},
+    {{kFilename}, 1},                                     // F
+    {{kFiledate, kFilename}, 2},                          // DateName
+    {{kFiledate, kFilesize}, 2},                          // DateSize
+    {{kFiledate, kVertical, kFilename}, 3},               // DateVerName
+    {{kFiledate, kVertical, kFilesize}, 3},               // DateVerSize
+    {{kFiledate, kHorizontal, kVertical, kFilename}, 4},  // DateHorVerName
+    {{kFiledate, kHorizontal, kVertical, kFilesize}, 4},  // DateHorVerSize
+    {{kVertical, kFilename}, 2},                          // VerName
+    {{kVertical, kFilesize}, 2},                          // VerSize
+    {{kVertical, kFiledate, kFilename}, 3},               // VerDateName
+    {{kVertical, kFiledate, kFilesize}, 3},               // VerDateSize
+    {{kHorizontal, kVertical, kFilename}, 3},             // HorVerName
+    {{kHorizontal, kVertical, kFilesize}, 3},             // HorVerSize
+    {{kHorizontal, kVertical, kFiledate, kFilename}, 4},  // HorVerDateName
+    {{kHorizontal, kVertical, kFiledate, kFilesize}, 4},  // HorVerDateSize
 }};
 
 // In the order of TableIndex.
@@ -90,32 +70,12 @@ std::string column_value(std::string_view text, Column column) {
   return shape.left_aligned ? left_column(text, shape.width) : right_column(text, shape.width);
 }
 
-// The name order is the table's own key; the other orders are indexes made when first walked.
-bool is_table_key(const IndexDefinition& index) {
-  return &index == &kIndexes[static_cast<std::size_t>(TableIndex::name)];
-}
-
 // The name as stored, trailing blanks ignored; nothing for a name too long to be stored.
 std::optional<std::string> stored_name(std::string_view filename) {
   const std::size_t end = filename.find_last_not_of(' ');
   filename = end == std::string_view::npos ? std::string_view() : filename.substr(0, end + 1);
   if (filename.size() > kFilenameWidth) return std::nullopt;
   return column_value(filename, kFilename);
-}
-
-// A stored name, exactly its eight bytes, as one number whose order is the names' byte order.
-std::uint64_t name_number(std::string_view stored) {
-  std::uint64_t number = 0;
-  for (std::size_t i = 0; i < kFilenameWidth; ++i)
-    number = number << 8 | (i < stored.size() ? static_cast<unsigned char>(stored[i]) : 0);
-  return number;
-}
-
-std::string name_of_number(std::uint64_t number) {
-  std::string name(kFilenameWidth, ' ');
-  for (std::size_t i = kFilenameWidth; i-- > 0; number >>= 8)
-    name[i] = static_cast<char>(number & 0xff);
-  return name;
 }
 
 // How far a look-up goes on along the last one's walk before it seeks afresh.
@@ -133,15 +93,6 @@ constexpr std::size_t kBatchSize = 256;
 constexpr std::size_t kBatches = 4;
 // Rows stored by one INSERT statement.
 constexpr std::size_t kRowsAtOnce = 16;
-// Look-ups made ahead: at most this many answers wait for the caller, and at most this many
-// names are queued.
-constexpr std::uint32_t kAnswers = 256;
-constexpr std::size_t kMostAhead = std::size_t{1} << 30;
-// The names are answered by the two connections in turn, this many in a row each: both work at
-// once, and each goes on along its own walk for most of its look-ups.
-constexpr std::size_t kStretch = 64;
-// The second connection's page cache, in KiB: it only ever reads the pages of the look-ups.
-constexpr const char* kReaderSetup = "PRAGMA cache_size = -4096";
 // A walk's records come back from the worker a page at a time, a few pages at most under way.
 constexpr std::size_t kPageSize = 256;
 constexpr std::size_t kPages = 4;
@@ -150,19 +101,6 @@ constexpr const char* kSelect =
     "SELECT FILENAME, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS FROM RESOLUTION";
 
 }  // namespace
-
-std::string left_column(std::string_view text, std::size_t width) {
-  std::string s(text.substr(0, width));
-  s.resize(width, ' ');
-  return s;
-}
-
-std::string right_column(std::string_view text, std::size_t width) {
-  text = text.substr(0, width);
-  std::string s(width - text.size(), ' ');
-  s += text;
-  return s;
-}
 
 // The records of a walk on their way from the worker to the caller's visitor, a page at a time.
 // The worker fills a page and hands it over whole; the caller visits it and gives it back.
@@ -243,119 +181,6 @@ class PictureTable::WalkPages {
   bool holding_ = false;  // the worker's own: it fills page written_
 };
 
-// The look-ups the workers make ahead of the caller's finds, in the order of `names`: stretches
-// of them in turn to each of the two (or all to the first, for a few names).
-struct PictureTable::LookAhead {
-  struct Answer {
-    bool found = false;
-    PictureRecord record;
-  };
-  class Ring;
-
-  std::vector<std::string> names;
-  bool active = false;
-  std::size_t next = 0;     // the caller's: the name the next find may take
-  std::size_t stretch = 0;  // names in a row answered by one worker
-  std::array<std::unique_ptr<Ring>, 2> rings;
-  std::array<std::uint64_t, 2> jobs{};
-  std::array<bool, 2> posted{};
-
-  std::size_t worker_of(std::size_t name) const { return name / stretch % 2; }
-  // Where in `names` the worker's look-up number `j` is.
-  std::size_t name_of(std::size_t worker, std::size_t j) const {
-    return j / stretch * 2 * stretch + worker * stretch + j % stretch;
-  }
-};
-
-// One worker's answers to its look-ups, in its order, round a ring of kAnswers: the worker writes
-// answer i once the caller is done with answer i - kAnswers. Each side waits only when the other
-// is that far behind (a full ring, an answer not there yet), and is woken only then, so the two
-// seldom meet at the mutex.
-class PictureTable::LookAhead::Ring {
- public:
-  static constexpr std::uint32_t kNobody = ~std::uint32_t{0};
-
-  std::uint32_t next = 0;  // the caller's: the look-up the next find takes
-  std::array<Answer, kAnswers> answers;
-
-  // Before the job is handed over, the worker idle.
-  void start() {
-    next = 0;
-    answered.store(0);
-    taken.store(0);
-    caller_wants.store(kNobody);
-    worker_wants.store(kNobody);
-    stopped.store(false);
-    ended = false;
-  }
-
-  // The caller's side: the answer for the next name, or nothing when the worker ended before it.
-  const Answer* take() {
-    const std::uint32_t i = next;
-    taken.store(i);  // the answers before i are done with
-    if (worker_wants.load() <= i) wake();
-    if (answered.load() <= i) {
-      std::unique_lock<std::mutex> lock(mutex);
-      caller_wants.store(i + 1);
-      change.wait(lock, [&] { return answered.load() > i || ended; });
-      caller_wants.store(kNobody);
-      if (answered.load() <= i) return nullptr;
-    }
-    ++next;
-    return &answers[i % kAnswers];
-  }
-  // The caller drops the rest: the worker stops before its next answer.
-  void stop() {
-    stopped.store(true);
-    wake();
-  }
-
-  // The worker's side: where answer i goes, once there is room; nothing once the caller stopped.
-  Answer* slot(std::uint32_t i) {
-    if (i - taken.load() >= kAnswers) {
-      // Woken when a good part of the ring is free again, not at every answer taken.
-      const std::uint32_t want = i - kAnswers + kRefill;
-      std::unique_lock<std::mutex> lock(mutex);
-      worker_wants.store(want);
-      change.wait(lock, [&] { return stopped.load() || taken.load() >= want; });
-      worker_wants.store(kNobody);
-    }
-    if (stopped.load()) return nullptr;
-    return &answers[i % kAnswers];
-  }
-  void answered_up_to(std::uint32_t count) {
-    answered.store(count);
-    if (caller_wants.load() <= count) wake();
-  }
-  void end() {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      ended = true;
-    }
-    change.notify_all();
-  }
-
- private:
-  static constexpr std::uint32_t kRefill = 64;
-
-  // Taking the mutex first: a side that is about to wait has either seen the change or waits.
-  void wake() {
-    { std::lock_guard<std::mutex> lock(mutex); }
-    change.notify_all();
-  }
-
-  std::mutex mutex;
-  std::condition_variable change;
-  // Sequentially consistent, all of them: a side stores its counter, then reads what the other
-  // waits for; the other stores what it waits for, then reads the counter.
-  std::atomic<std::uint32_t> answered{0};
-  std::atomic<std::uint32_t> taken{0};
-  std::atomic<std::uint32_t> caller_wants{kNobody};
-  std::atomic<std::uint32_t> worker_wants{kNobody};
-  std::atomic<bool> stopped{false};
-  bool ended = false;  // under the mutex
-};
-
 struct PictureTable::Engine {
   explicit Engine(const std::string& name) : store_name(name) {}
 
@@ -374,8 +199,6 @@ struct PictureTable::Engine {
   std::string seek_key;  // bound to the walk's statement until it is reset
   std::string found_from;
   std::int64_t next_seq = 1;
-  // The indexes made since the store was opened, by TableIndex.
-  std::uint32_t indexes_made = 0;
   PictureRecord record;  // the record a walk hands over, its columns reused row after row
 
   [[noreturn]] void engine_fault(std::string_view what) const {
@@ -395,33 +218,6 @@ struct PictureTable::Engine {
   void begin_writing() {
     if (sqlite3_get_autocommit(db)) execute("BEGIN", "cannot write");
   }
-  // What is written so far, where a second connection sees it.
-  void commit() {
-    if (sqlite3_get_autocommit(db)) return;
-    stop_finding();
-    execute("COMMIT", "cannot write");
-  }
-
-  // The second connection: it only reads.
-  void open_reader(const std::string& at) {
-    path = at;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_exec(db, kReaderSetup, nullptr, nullptr, nullptr) == SQLITE_OK)
-      return;
-    std::string message =
-        "cannot open " + store_name + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
-    sqlite3_close_v2(db);
-    db = nullptr;
-    fault(message);
-  }
-  void close_reader() {
-    if (!db) return;
-    finalize_statements();
-    sqlite3_close_v2(db);
-    db = nullptr;
-  }
-
   // The prepared statement of the text, reset and without bindings.
   sqlite3_stmt* statement(const std::string& sql) {
     auto found = statements.find(sql);
@@ -605,13 +401,8 @@ struct PictureTable::Batches {
 PictureTable::PictureTable(std::string store_name)
     : store_name_(std::move(store_name)),
       engine_(std::make_unique<Engine>(store_name_)),
-      reader_(std::make_unique<Engine>(store_name_)),
       batches_(std::make_unique<Batches>()),
-      pages_(std::make_unique<WalkPages>()),
-      look_(std::make_unique<LookAhead>()),
-      share_look_ups_(processors_to_run_on() > 2) {
-  for (auto& ring : look_->rings) ring = std::make_unique<LookAhead::Ring>();
-}
+      pages_(std::make_unique<WalkPages>()) {}
 
 PictureTable::~PictureTable() {
   // A fault that unwinds the caller ends the worker too: what was handed over is stored first.
@@ -620,8 +411,6 @@ PictureTable::~PictureTable() {
   } catch (...) {
   }
   worker_.stop();
-  reader_worker_.stop();
-  reader_->close_reader();
   if (!engine_->db) return;
   // A run that ends by a fault still leaves a consistent store: there is no journal to roll back.
   engine_->finalize_statements();
@@ -651,89 +440,12 @@ void PictureTable::hand_over() {
 
 void PictureTable::settle() {
   if (walking_) fault("the picture table was queried by a visitor of its walk");
-  drop_look_ahead();
   hand_over();
-  // One fault at a time: the first connection's, else the second's.
-  try {
-    worker_.wait_all();
-  } catch (...) {
-    try {
-      reader_worker_.wait_all();
-    } catch (...) {
-    }
-    throw;
-  }
-  reader_worker_.wait_all();
+  worker_.wait_all();
 }
 
 void PictureTable::flush() {
   settle();
-}
-
-void PictureTable::look_ahead(std::vector<std::string> names) {
-  settle();
-  open_table();
-  if (names.empty()) return;
-  if (names.size() > kMostAhead) names.resize(kMostAhead);
-  LookAhead& l = *look_;
-  const bool shared = share_look_ups_ && names.size() > kStretch;
-  // The second connection sees only what is committed; the next write begins anew.
-  if (shared) engine_->commit();
-  l.names = std::move(names);
-  l.next = 0;
-  l.stretch = shared ? kStretch : l.names.size();
-  l.active = true;
-  post_look_ups(0);
-  if (shared) post_look_ups(1);
-}
-
-void PictureTable::post_look_ups(std::size_t worker) {
-  LookAhead& l = *look_;
-  LookAhead::Ring& ring = *l.rings[worker];
-  ring.start();
-  const bool reader = worker == 1;
-  Engine* e = reader ? reader_.get() : engine_.get();
-  // Opened once, by its worker, and kept until the table is closed.
-  std::string open_at = reader && !e->db ? engine_->path : std::string();
-  l.jobs[worker] =
-      (reader ? reader_worker_ : worker_).post([e, &l, &ring, worker, reader, open_at] {
-        // However the job ends, the second connection holds no read open after it.
-        struct End {
-          Engine* e;
-          LookAhead::Ring& ring;
-          bool reader;
-          ~End() {
-            if (reader) e->stop_finding();
-            ring.end();
-          }
-        } end{e, ring, reader};
-        if (!open_at.empty()) e->open_reader(open_at);
-        for (std::uint32_t j = 0;; ++j) {
-          const std::size_t i = l.name_of(worker, j);
-          if (i >= l.names.size()) return;
-          LookAhead::Answer* answer = ring.slot(j);
-          if (!answer) return;
-          const std::optional<std::string> name = stored_name(l.names[i]);
-          answer->found = name && e->find_from(*name) && e->finding_name() == *name;
-          if (answer->found) Engine::take_row(e->find_statement, answer->record);
-          ring.answered_up_to(j + 1);
-        }
-      });
-  l.posted[worker] = true;
-}
-
-void PictureTable::drop_look_ahead() {
-  LookAhead& l = *look_;
-  if (!l.active) return;
-  for (std::size_t w = 0; w < 2; ++w)
-    if (l.posted[w]) l.rings[w]->stop();
-  for (std::size_t w = 0; w < 2; ++w) {
-    if (!l.posted[w]) continue;
-    (w == 1 ? reader_worker_ : worker_).wait_for(l.jobs[w]);
-    l.posted[w] = false;
-  }
-  l.active = false;
-  l.names.clear();
 }
 
 void PictureTable::visit_pages(TableWorker::Job produce, const Visitor& visit) {
@@ -807,17 +519,14 @@ void PictureTable::open_table() {
   if (result != SQLITE_ROW) give_up("cannot open");
   // A store that holds records this table did not add (or lost some of its last ones): its
   // names are no longer all known.
-  if (e.next_seq != static_cast<std::int64_t>(added_names_.size()) + 1) names_known_ = false;
+  if (e.next_seq != static_cast<std::int64_t>(names_.added()) + 1) names_known_ = false;
 }
 
 void PictureTable::close() {
   settle();
   worker_.stop();
-  reader_worker_.stop();
-  reader_->close_reader();
   Engine& e = *engine_;
   if (!e.db) return;
-  e.indexes_made = 0;
   e.finalize_statements();
   if (!sqlite3_get_autocommit(e.db)) e.execute("COMMIT", "cannot write");
   sqlite3_close_v2(e.db);
@@ -830,37 +539,31 @@ bool PictureTable::is_open() const {
 
 void PictureTable::add(const PictureRecord& record) {
   if (walking_) fault("the picture table was changed by a visitor of its walk");
-  if (look_->active) drop_look_ahead();
   open_table();
   Batches::Batch& batch = batches_->slots[batches_->filling];
   // Copied into a record of the batch whose strings keep their room: no allocation per record.
   batch.records[batch.count++] = record;
-  if (names_known_) {
-    const std::string& name = record.filename;
-    added_names_.push_back(name.size() == kFilenameWidth
-                               ? name_number(name)
-                               : name_number(column_value(name, kFilename)));
-  }
+  if (names_known_) names_.add(record);
   if (tally_) tally_(record, 1);
   if (batch.count == kBatchSize) hand_over();
 }
 
 const PictureRecord* PictureTable::find(std::string_view filename) {
-  LookAhead& l = *look_;
-  if (l.active) {
-    if (l.next < l.names.size() && l.names[l.next] == filename) {
-      if (const LookAhead::Answer* answer = l.rings[l.worker_of(l.next)]->take()) {
-        ++l.next;
-        return answer->found ? &answer->record : nullptr;
-      }
-    }
-    drop_look_ahead();
-  }
   settle();
   open_table();
-  Engine& e = *engine_;
   const std::optional<std::string> name = stored_name(filename);
   if (!name) return nullptr;
+  if (names_known_) {
+    switch (names_.find(name_number(*name), found_)) {
+      case NameIndex::Found::none:
+        return nullptr;
+      case NameIndex::Found::record:
+        return &found_;
+      case NameIndex::Found::in_store:
+        break;
+    }
+  }
+  Engine& e = *engine_;
   if (!e.find_from(*name) || e.finding_name() != *name) return nullptr;
   e.take_row(e.find_statement);
   return &e.record;
@@ -872,6 +575,7 @@ void PictureTable::remove(std::string_view filename) {
   Engine& e = *engine_;
   const std::optional<std::string> name = stored_name(filename);
   if (!name) return;
+  if (names_known_) names_.remove(name_number(*name));
   e.stop_finding();
   e.begin_writing();
   if (tally_) {
@@ -912,23 +616,10 @@ void PictureTable::walk(TableIndex order, Direction direction, const Visitor& vi
   settle();
   open_table();
   Engine& e = *engine_;
-  const IndexDefinition& index = find_index(order);
-  std::string sql = kSelect;
-  if (!is_table_key(index)) {
-    const std::uint32_t bit = 1u << static_cast<unsigned>(order);
-    if (!(e.indexes_made & bit)) {
-      // A statement prepared before the index was made would not know it.
-      e.finalize_statements();
-      e.begin_writing();
-      e.execute("CREATE INDEX IF NOT EXISTS \"" + std::string(index.name) + "\" ON RESOLUTION (" +
-                    std::string(index.key) + ", SEQ)",
-                "cannot write");
-      e.indexes_made |= bit;
-    }
-    sql += " INDEXED BY \"" + std::string(index.name) + "\"";
-  }
-  sqlite3_stmt* prepared =
-      e.statement(sql + Engine::order_by(index, direction == Direction::forward));
+  // In name order the table's key is walked; any other order is sorted as the walk begins, one
+  // pass over the table, cheaper than an index made and then walked.
+  sqlite3_stmt* prepared = e.statement(
+      std::string(kSelect) + Engine::order_by(find_index(order), direction == Direction::forward));
   visit_pages([&] { e.run(prepared, *pages_); }, visit);
 }
 
@@ -938,16 +629,13 @@ void PictureTable::walk_repeated(const Visitor& visit) {
   Engine& e = *engine_;
   if (names_known_) {
     sqlite3_stmt* records = e.statement(std::string(kSelect) + " WHERE FILENAME = ? ORDER BY SEQ");
+    // In name order, as bytes compare in the table's key.
+    const std::vector<std::uint64_t> repeated = names_.repeated();
     visit_pages(
         [&] {
-          // Names added more than once, in name order (bytes compare as the table's key does);
-          // each is looked up, since it may have been removed since.
-          std::vector<std::uint64_t>& names = added_names_;
-          std::sort(names.begin(), names.end());
           std::vector<PictureRecord> copies;
-          for (std::size_t i = 1; i < names.size(); ++i) {
-            if (names[i] != names[i - 1] || (i >= 2 && names[i - 1] == names[i - 2])) continue;
-            const std::string name = name_of_number(names[i]);
+          for (const std::uint64_t number : repeated) {
+            const std::string name = name_of_number(number);
             e.bind_text(records, 1, name);
             copies.clear();
             e.run(records, [&](const PictureRecord& record) { copies.push_back(record); });

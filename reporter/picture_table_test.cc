@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -511,86 +512,109 @@ TEST_F(PictureTableTest, AVisitorThatLeavesTheWalkOrQueriesTheTableStopsIt) {
   EXPECT_EQ(repeated().size(), static_cast<std::size_t>(kRecords));
 }
 
-// Look-ups made ahead: a find of the next queued name takes its answer; any other find, or any
-// other query, drops the rest, and finds go on as without them. Each step is a find (the name
-// and the tag it must give), or "#count" (a count between), or "+NAME" (a record added).
-TEST_F(PictureTableTest, LookUpsMadeAheadAreTakenInTurnOrDropped) {
+// Look-ups between other queries: each step is a find (the name and the tag it must give), or
+// "#count" (a count between), or "+NAME" (a record added), or "-NAME" (the name removed). The
+// dates of these records are not in the form the scan stores, so the store answers; the same
+// steps with the scan's form are answered from the names held in memory.
+TEST_F(PictureTableTest, LookUpsBetweenOtherQueries) {
   struct Case {
     const char* what;
-    std::vector<std::string> ahead;
     std::vector<std::pair<std::string, std::string>> steps;
   } cases[] = {
-      {"taken in turn",
-       {"PIC", "ZED", "NONE", "AB", "PIC", "ABC"},
+      {"in and out of name order",
        {{"PIC", "1"}, {"ZED", "4"}, {"NONE", "none"}, {"AB", "9"}, {"PIC", "1"}, {"ABC", "2"}}},
-      {"another name drops the rest",
-       {"PIC", "ZED", "MID"},
-       {{"PIC", "1"}, {"ABC", "2"}, {"ZED", "4"}, {"MID", "6"}, {"B", "8"}}},
-      {"a name skipped drops the rest", {"PIC", "ZED", "MID"}, {{"ZED", "4"}, {"MID", "6"}}},
-      {"past the end", {"PIC"}, {{"PIC", "1"}, {"PIC", "1"}, {"ZED", "4"}, {"A", "none"}}},
-      {"a query between", {"PIC", "ZED"}, {{"PIC", "1"}, {"#count", "9"}, {"ZED", "4"}}},
-      {"an add between",
-       {"PIC", "NEW", "ZED"},
-       {{"PIC", "1"}, {"+NEW", ""}, {"NEW", "new"}, {"ZED", "4"}}},
+      {"past the end", {{"ZZZ", "none"}, {"PIC", "1"}, {"ZED", "4"}, {"A", "none"}}},
+      {"a query between", {{"PIC", "1"}, {"#count", "9"}, {"ZED", "4"}}},
+      {"an add between", {{"PIC", "1"}, {"+NEW", ""}, {"NEW", "new"}, {"ZED", "4"}}},
+      {"an add of a name stored", {{"+AB", ""}, {"AB", "9"}, {"-AB", ""}, {"AB", "none"}}},
+      {"removed, then added again",
+       {{"-PIC", ""}, {"PIC", "none"}, {"+PIC", ""}, {"PIC", "new"}, {"#count", "7"}}},
       {"names as a DIR entry gives them",
-       {"PIC   ", "TOOLONGNAME", "", "MID"},
        {{"PIC   ", "1"}, {"TOOLONGNAME", "none"}, {"", "none"}, {"MID", "6"}}},
-      {"nothing ahead", {}, {{"MID", "6"}, {"AB", "9"}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    PictureTable store(scratch.at("AHEAD.$$2"));
-    for (const auto& p : kPictures) store.add(p);
-    store.look_ahead(c.ahead);
-    for (const auto& [step, expected] : c.steps) {
-      SCOPED_TRACE(step);
-      if (step == "#count") {
-        EXPECT_EQ(std::to_string(store.count()), expected);
-      } else if (step[0] == '+') {
-        store.add(picture(step.substr(1), "1", "90/05/26", "1", "1", "new"));
-      } else {
-        const PictureRecord* r = store.find(step);
-        EXPECT_EQ(r ? tag(*r) : "none", expected);
+  for (const bool scan_dates : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (scan_dates ? ", the scan's dates" : ""));
+      PictureTable store(scratch.at("STEPS.$$2"));
+      const std::string date = scan_dates ? "1990/05/26" : "90/05/26";
+      for (PictureRecord p : kPictures) {
+        if (scan_dates) p.filedate = "19" + p.filedate;
+        store.add(p);
       }
+      for (const auto& [step, expected] : c.steps) {
+        SCOPED_TRACE(step);
+        if (step == "#count") {
+          EXPECT_EQ(std::to_string(store.count()), expected);
+        } else if (step[0] == '+') {
+          store.add(picture(step.substr(1), "1", date, "1", "1", "new"));
+        } else if (step[0] == '-') {
+          store.remove(step.substr(1));
+        } else {
+          const PictureRecord* r = store.find(step);
+          EXPECT_EQ(r ? tag(*r) : "none", expected);
+        }
+      }
+      store.close();
+      std::remove(scratch.at("STEPS.$$2").c_str());
     }
-    store.close();
-    std::remove(scratch.at("AHEAD.$$2").c_str());
   }
 }
 
-// Many more names than the worker answers ahead at once, the ring of answers going round; and a
-// table closed or gone with look-ups still queued.
-TEST_F(PictureTableTest, ManyLookUpsAheadAndSomeLeftQueued) {
-  fill();
-  std::vector<std::string> names;
-  const char* kNames[] = {"PIC", "ABC", "ZED", "MID", "B", "AB", "NONE"};
-  const char* kTags[] = {"1", "2", "4", "6", "8", "9", "none"};
-  for (int i = 0; i < 5000; ++i) names.push_back(kNames[(i * 3) % 7]);
-  table.look_ahead(names);
-  for (int i = 0; i < 5000; ++i) {
-    const PictureRecord* r = table.find(names[i]);
-    ASSERT_EQ(r ? tag(*r) : "none", kTags[(i * 3) % 7]) << i;
+// A found record is the stored one, column for column, whatever its values: those in the form
+// the scan gives are held in memory, any others are read from the store.
+TEST_F(PictureTableTest, AFoundRecordIsTheStoredOneWhateverItsValues) {
+  const std::vector<PictureRecord> odd = {
+      picture("USUAL", "123456", "1990/05/26", "640", "480", "256"),
+      picture("ZEROS", "0", "0000/00/00", "0", "0", "0"),
+      picture("LARGEST", "18446744073709551615", "9999/12/31", "65535", "65535", "65535"),
+      picture("TOOBIG", "99999999999999999999", "1990/05/26", "65536", "99999", "2"),
+      picture("LEADING", "007", "1990/05/26", "0640", "00", "016"),
+      picture("BLANKS", " 12 3", "1990/05/26", " 640 ", "  480", "2 "),
+      picture("EMPTY", "", "", "", "", ""),
+      picture("SHORT", "12", "90/05/26", "640", "480", "16"),
+      picture("LONGDATE", "12", "1990/05/26 and more", "640", "480", "16"),
+      picture("DASHES", "12", "1990-05-26", "640", "480", "16"),
+      picture("LETTERS", "12a", "1990/05/26", "64O", "480", "x"),
+      picture("WIDE", "123456789012345678901234", "1990/05/26", "1234567", "480", "16"),
+  };
+  for (const auto& p : odd) table.add(p);
+  std::vector<PictureRecord> stored;
+  table.walk([&](const PictureRecord& r) { stored.push_back(r); });
+  ASSERT_EQ(stored.size(), odd.size());
+  for (const PictureRecord& s : stored) {
+    SCOPED_TRACE(s.filename);
+    const PictureRecord* r = table.find(s.filename);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->filename, s.filename);
+    EXPECT_EQ(r->filesize, s.filesize);
+    EXPECT_EQ(r->filedate, s.filedate);
+    EXPECT_EQ(r->horizontal, s.horizontal);
+    EXPECT_EQ(r->vertical, s.vertical);
+    EXPECT_EQ(r->colors, s.colors);
   }
-  table.look_ahead(names);
-  EXPECT_EQ(found("ABC"), "2");  // not the first queued: the rest dropped
-  table.look_ahead(names);
-  EXPECT_EQ(found("PIC"), "1");
+}
+
+// A table opened on a store it did not fill (here: closed, then opened by another table) finds
+// its records in the store.
+TEST_F(PictureTableTest, ATableOpenedOnAStoreItDidNotFillFindsInTheStore) {
+  for (PictureRecord p : kPictures) {
+    p.filedate = "19" + p.filedate;
+    table.add(p);
+  }
   table.close();
-  {
-    PictureTable again(scratch.at("PIXTAL.$$2"));
-    again.look_ahead(names);
-    EXPECT_EQ(again.find("PIC") != nullptr, true);
-  }
-  EXPECT_EQ(table.count(), static_cast<std::int64_t>(kPictures.size()));
+  PictureTable again(scratch.at("PIXTAL.$$2"));
+  EXPECT_EQ(again.find("PIC") ? tag(*again.find("PIC")) : "none", "1");
+  EXPECT_EQ(again.find("NONE"), nullptr);
+  again.remove("PIC");
+  EXPECT_EQ(again.find("PIC"), nullptr);
+  EXPECT_EQ(again.find("ZED") ? tag(*again.find("ZED")) : "none", "4");
 }
 
-// The look-ups made ahead are shared by two connections, stretches of names in turn to each; the
-// answers come back in the order asked, whichever connection made them.
-class SharedLookUpTest : public PictureTableTest {
+// Many names stored in a mixed order, every seventh twice (the first stored is the one found),
+// found in every order.
+class ManyNamesTest : public PictureTableTest {
  protected:
-  SharedLookUpTest() { table.share_look_ups(true); }
   static constexpr int kStored = 400;
-  // Stored in a mixed order; every seventh name twice (the first stored is the one found).
   static std::string name_of(int i) {
     std::string n = std::to_string(i);
     return "N" + std::string(4 - n.size(), '0') + n;
@@ -598,8 +622,8 @@ class SharedLookUpTest : public PictureTableTest {
   void fill_many() {
     for (int k = 0; k < kStored; ++k) {
       const int i = (k * 37) % kStored;
-      table.add(picture(name_of(i), "1000", "90/05/26", "640", "480", std::to_string(i)));
-      if (i % 7 == 0) table.add(picture(name_of(i), "1", "90/05/26", "1", "1", "again"));
+      table.add(picture(name_of(i), "1000", "1990/05/26", "640", "480", std::to_string(i)));
+      if (i % 7 == 0) table.add(picture(name_of(i), "1", "1990/05/26", "1", "1", "again"));
     }
   }
   // What a find of the name must give: its tag, or "none" for a name not stored.
@@ -608,15 +632,13 @@ class SharedLookUpTest : public PictureTableTest {
     const int i = std::stoi(name.substr(1));
     return i < kStored ? std::to_string(i) : "none";
   }
-  // Every name queued taken in turn.
-  void take_all(const std::vector<std::string>& names) {
-    table.look_ahead(names);
+  void find_all(const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i)
       ASSERT_EQ(found(names[i]), expected(names[i])) << i << " " << names[i];
   }
 };
 
-TEST_F(SharedLookUpTest, EveryAnswerInTheOrderAskedWhicheverConnectionMadeIt) {
+TEST_F(ManyNamesTest, EveryNameFoundInAnyOrder) {
   fill_many();
   struct Case {
     const char* what;
@@ -625,12 +647,11 @@ TEST_F(SharedLookUpTest, EveryAnswerInTheOrderAskedWhicheverConnectionMadeIt) {
     int first;
   } cases[] = {
       {"one name", 1, 1, 5},
-      {"one stretch", 64, 1, 0},
-      {"one past a stretch", 65, 1, 0},
-      {"odd count over many stretches", 301, 1, 17},
+      {"in name order", 400, 1, 0},
       {"names not stored among them", 257, 3, 0},
       {"every name, some twice over", 999, 1, -100},
       {"against name order", 333, -1, 420},
+      {"scattered", 400, 37, 11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -639,108 +660,29 @@ TEST_F(SharedLookUpTest, EveryAnswerInTheOrderAskedWhicheverConnectionMadeIt) {
       const int n = c.first + i * c.step;
       names.push_back(name_of(((n % 500) + 500) % 500));
     }
-    take_all(names);
+    find_all(names);
   }
-  // Names as a DIR entry gives them, past the first stretch.
-  std::vector<std::string> odd(70, "N0003");
-  odd.insert(odd.end(), {"N0003   ", "TOOLONGNAME", "", "N0399"});
-  table.look_ahead(odd);
-  for (int i = 0; i < 70; ++i) ASSERT_EQ(found("N0003"), "3") << i;
   EXPECT_EQ(found("N0003   "), "3");
   EXPECT_EQ(found("TOOLONGNAME"), "none");
   EXPECT_EQ(found(""), "none");
-  EXPECT_EQ(found("N0399"), "399");
 }
 
-// A write after look-ups made ahead, all taken or some left, is not stopped by the second
-// connection ("database is locked"), and the look-ups after it see it.
-TEST_F(SharedLookUpTest, AWriteAfterLookUpsSucceedsAndTheNextLookUpsSeeIt) {
+// Removes and adds between look-ups show at once; the names stored more than once follow them.
+TEST_F(ManyNamesTest, RemovesAndAddsBetweenLookUpsShow) {
   fill_many();
   std::vector<std::string> names;
   for (int i = 0; i < kStored; ++i) names.push_back(name_of(i));
-  const std::pair<const char*, int> takes[] = {{"all taken", kStored}, {"some left", 100}};
-  for (const auto& [what, taken] : takes) {
-    SCOPED_TRACE(what);
-    table.look_ahead(names);
-    for (int i = 0; i < taken; ++i) ASSERT_EQ(found(names[i]), std::to_string(i));
-    table.remove("N0100");
-    table.look_ahead(names);
-    for (int i = 0; i < taken; ++i)
-      ASSERT_EQ(found(names[i]), i == 100 ? "none" : expected(names[i]));
-    table.add(picture("N0100", "1000", "90/05/26", "640", "480", "100"));
-    table.look_ahead(names);
-    for (int i = 0; i < taken; ++i) ASSERT_EQ(found(names[i]), expected(names[i]));
-    // A walk of another order makes its index.
-    const std::vector<PictureRecord> by_date = records(TableIndex::date_ver_size);
-    EXPECT_EQ(by_date.size(), static_cast<std::size_t>(kStored + kStored / 7 + 1));
-  }
-  table.close();
-  EXPECT_EQ(table.count(), kStored + kStored / 7 + 1);
-}
-
-// An engine error of the second connection (here: the store it is to open is gone) is thrown at
-// the next query, once; the first connection's answers before it are given.
-TEST_F(SharedLookUpTest, AnErrorOfTheSecondConnectionIsThrownAtTheNextQuery) {
-  const std::pair<const char*, std::function<void(PictureTable&)>> nexts[] = {
-      {"a find of its first answer",
-       [](PictureTable& t) {
-         for (int i = 0; i < 64; ++i) ASSERT_TRUE(t.find(name_of(i))) << i;
-         t.find(name_of(64));
-       }},
-      {"a count", [](PictureTable& t) { t.count(); }},
-      {"a flush", [](PictureTable& t) { t.flush(); }},
-      {"close", [](PictureTable& t) { t.close(); }},
-  };
-  const std::string path = scratch.at("PIXTAL.$$2");
-  std::vector<std::string> names;
-  for (int i = 0; i < 200; ++i) names.push_back(name_of(i));
-  for (const auto& [what, next] : nexts) {
-    SCOPED_TRACE(what);
-    fill_many();
-    table.flush();
-    ASSERT_EQ(std::remove(path.c_str()), 0);  // the first connection keeps the store open
-    table.look_ahead(names);
-    try {
-      next(table);
-      ADD_FAILURE() << "no fault";
-    } catch (const Fault& f) {
-      EXPECT_EQ(std::string(f.what()), "cannot open " + path + ": unable to open database file");
-    }
-    EXPECT_EQ(found(name_of(7)), "7");  // the table goes on
-    table.close();
-  }
-  // Not shared: no second connection is opened.
-  fill_many();
-  table.flush();
-  ASSERT_EQ(std::remove(path.c_str()), 0);
-  table.share_look_ups(false);
-  table.look_ahead(names);
-  for (int i = 0; i < 200; ++i) ASSERT_EQ(found(names[i]), std::to_string(i));
-  table.close();
-}
-
-// A table closed, or gone, with look-ups of both connections still queued, their rings full.
-TEST_F(SharedLookUpTest, ATableClosedWithLookUpsPending) {
-  fill_many();
-  std::vector<std::string> names;
-  for (int i = 0; i < 3000; ++i) names.push_back(name_of(i % kStored));
-  table.look_ahead(names);
-  table.close();
-  table.look_ahead(names);
-  EXPECT_EQ(found(names[0]), "0");
-  table.close();
-  {
-    PictureTable again(scratch.at("PIXTAL.$$2"));
-    again.share_look_ups(true);
-    again.look_ahead(names);
-    for (int i = 0; i < 200; ++i) ASSERT_TRUE(again.find(names[i])) << i;
-  }
-  {
-    PictureTable again(scratch.at("PIXTAL.$$2"));
-    again.share_look_ups(true);
-    again.look_ahead(names);
-  }
-  EXPECT_EQ(table.count(), kStored + kStored / 7 + 1);
+  find_all(names);
+  table.remove("N0100");
+  EXPECT_EQ(found("N0100"), "none");
+  EXPECT_EQ(found("N0099"), "99");
+  table.add(picture("N0100", "1000", "1990/05/26", "640", "480", "100"));
+  find_all(names);
+  table.remove("N0007");
+  const std::vector<std::string> twice = repeated();
+  EXPECT_EQ(twice.size(), static_cast<std::size_t>(2 * (kStored / 7 + 1 - 1)));
+  EXPECT_EQ(std::count(twice.begin(), twice.end(), "7"), 0);
+  EXPECT_EQ(table.count(), kStored + kStored / 7 + 1 - 2);
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "reporter/name_index.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// A right-aligned column's value as one number, when the stored text is blanks and then digits
+// without a leading zero: then the number gives the stored text back.
+std::optional<std::uint64_t> usual_number(std::string_view text, std::size_t width,
+                                          std::uint64_t largest) {
+  text = text.substr(0, width);
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = text.substr(first);
+  if (digits.size() > 19 || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value > largest) return std::nullopt;
+  return value;
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A date column's value as YYYYMMDD, when the stored text is YYYY/MM/DD.
+std::optional<std::uint32_t> usual_date(std::string_view text) {
+  if (text.size() < kFiledateWidth) return std::nullopt;
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < kFiledateWidth; ++i) {
+    const bool slash = i == 4 || i == 7;
+    if (slash ? text[i] != '/' : !is_digit(text[i])) return std::nullopt;
+    if (!slash) value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
+  }
+  return value;
+}
+
+// `value` right-aligned in a column of `width`, in the room `column` keeps.
+void put_number(std::string& column, std::uint64_t value, std::size_t width) {
+  column.assign(width, ' ');
+  std::size_t at = width;
+  do {
+    column[--at] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+}
+
+void put_date(std::string& column, std::uint32_t yyyymmdd) {
+  column.assign("0000/00/00");
+  for (std::size_t at = kFiledateWidth; at-- > 0;) {
+    if (at == 4 || at == 7) continue;
+    column[at] = static_cast<char>('0' + yyyymmdd % 10);
+    yyyymmdd /= 10;
+  }
+}
+
+}  // namespace
+
+void NameIndex::add(const PictureRecord& record) {
+  Entry entry{};
+  entry.name = name_number(record.filename);
+  entry.order = static_cast<std::uint32_t>(entries_.size());
+  constexpr std::uint64_t kLargestNumber = std::numeric_limits<std::uint16_t>::max();
+  const auto size = usual_number(record.filesize, kFilesizeWidth,
+                                 std::numeric_limits<std::uint64_t>::max());
+  const auto date = usual_date(record.filedate);
+  const auto horizontal = usual_number(record.horizontal, kNumberWidth, kLargestNumber);
+  const auto vertical = usual_number(record.vertical, kNumberWidth, kLargestNumber);
+  const auto colors = usual_number(record.colors, kNumberWidth, kLargestNumber);
+  entry.usual = size && date && horizontal && vertical && colors;
+  if (entry.usual) {
+    entry.size = *size;
+    entry.date = *date;
+    entry.horizontal = static_cast<std::uint16_t>(*horizontal);
+    entry.vertical = static_cast<std::uint16_t>(*vertical);
+    entry.colors = static_cast<std::uint16_t>(*colors);
+  }
+  if (sorted_ && !entries_.empty() && entries_.back().name > entry.name) sorted_ = false;
+  entries_.push_back(entry);
+}
+
+void NameIndex::sort() {
+  if (sorted_) return;
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    return a.name != b.name ? a.name < b.name : a.order < b.order;
+  });
+  sorted_ = true;
+}
+
+void NameIndex::remove(std::uint64_t name) {
+  sort();
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
+                             [](const Entry& e, std::uint64_t n) { return e.name < n; });
+  for (; at != entries_.end() && at->name == name; ++at) at->removed = true;
+}
+
+NameIndex::Found NameIndex::find(std::uint64_t name, PictureRecord& record) {
+  sort();
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
+                             [](const Entry& e, std::uint64_t n) { return e.name < n; });
+  for (; at != entries_.end() && at->name == name; ++at) {
+    if (at->removed) continue;
+    if (!at->usual) return Found::in_store;
+    const Entry& e = *at;
+    record.filename = name_of_number(e.name);
+    put_number(record.filesize, e.size, kFilesizeWidth);
+    put_date(record.filedate, e.date);
+    put_number(record.horizontal, e.horizontal, kNumberWidth);
+    put_number(record.vertical, e.vertical, kNumberWidth);
+    put_number(record.colors, e.colors, kNumberWidth);
+    return Found::record;
+  }
+  return Found::none;
+}
+
+std::vector<std::uint64_t> NameIndex::repeated() {
+  sort();
+  std::vector<std::uint64_t> names;
+  std::size_t kept = 0;  // records of the name at hand not removed
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (i > 0 && entries_[i].name != entries_[i - 1].name) kept = 0;
+    if (!entries_[i].removed && ++kept == 2) names.push_back(entries_[i].name);
+  }
+  return names;
+}

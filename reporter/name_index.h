@@ -1,0 +1,45 @@
+// The names of the picture table's records, held in memory beside the store: each record's name
+// and, when its values have their usual form (digits without leading zeros, a YYYY/MM/DD date),
+// the values themselves. A look-up by name then needs no engine, and the names stored more than
+// once are found without a walk of the table.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "reporter/picture_record.h"
+
+class NameIndex {
+ public:
+  // A record as the store keeps it: every column at its full width.
+  void add(const PictureRecord& stored);
+  // Every record under the name (its eight stored bytes as one number) is gone.
+  void remove(std::uint64_t name);
+
+  enum class Found {
+    none,       // no record under the name
+    record,     // the first record under the name, into `record`
+    in_store,   // its values are not all in their usual form: the store has them
+  };
+  Found find(std::uint64_t name, PictureRecord& record);
+
+  // The names of more than one record, in name order.
+  std::vector<std::uint64_t> repeated();
+  // Records added, removed ones included.
+  std::size_t added() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::uint64_t name;
+    std::uint64_t size;
+    std::uint32_t order;  // of adding
+    std::uint32_t date;   // YYYYMMDD
+    std::uint16_t horizontal, vertical, colors;
+    bool usual;  // the values above are the record's
+    bool removed;
+  };
+  void sort();
+
+  std::vector<Entry> entries_;
+  bool sorted_ = true;
+};
