@@ -67,8 +67,8 @@ void NameIndex::add(const PictureRecord& record) {
   entry.name = name_number(record.filename);
   entry.order = static_cast<std::uint32_t>(entries_.size());
   constexpr std::uint64_t kLargestNumber = std::numeric_limits<std::uint16_t>::max();
-  const auto size = usual_number(record.filesize, kFilesizeWidth,
-                                 std::numeric_limits<std::uint64_t>::max());
+  const auto size =
+      usual_number(record.filesize, kFilesizeWidth, std::numeric_limits<std::uint64_t>::max());
   const auto date = usual_date(record.filedate);
   const auto horizontal = usual_number(record.horizontal, kNumberWidth, kLargestNumber);
   const auto vertical = usual_number(record.vertical, kNumberWidth, kLargestNumber);

@@ -17,9 +17,9 @@ class NameIndex {
   void remove(std::uint64_t name);
 
   enum class Found {
-    none,       // no record under the name
-    record,     // the first record under the name, into `record`
-    in_store,   // its values are not all in their usual form: the store has them
+    none,      // no record under the name
+    record,    // the first record under the name, into `record`
+    in_store,  // its values are not all in their usual form: the store has them
   };
   Found find(std::uint64_t name, PictureRecord& record);
 
