@@ -97,7 +97,10 @@ void NameIndex::remove(std::uint64_t name) {
   sort();
   auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
                              [](const Entry& e, std::uint64_t n) { return e.name < n; });
-  for (; at != entries_.end() && at->name == name; ++at) at->removed = true;
+  for (; at != entries_.end() && at->name == name; ++at) {
+    if (!at->removed) ++removed_;
+    at->removed = true;
+  }
 }
 
 NameIndex::Found NameIndex::find(std::uint64_t name, PictureRecord& record) {

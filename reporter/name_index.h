@@ -27,6 +27,8 @@ class NameIndex {
   std::vector<std::uint64_t> repeated();
   // Records added, removed ones included.
   std::size_t added() const { return entries_.size(); }
+  // Records added and not removed.
+  std::size_t count() const { return entries_.size() - removed_; }
 
  private:
   struct Entry {
@@ -42,4 +44,5 @@ class NameIndex {
 
   std::vector<Entry> entries_;
   bool sorted_ = true;
+  std::size_t removed_ = 0;
 };

@@ -96,6 +96,9 @@ constexpr std::size_t kRowsAtOnce = 16;
 // A walk's records come back from the worker a page at a time, a few pages at most under way.
 constexpr std::size_t kPageSize = 256;
 constexpr std::size_t kPages = 4;
+// A walk begun ahead reads this many pages at most before the caller takes the first: the
+// listing of a board's reports, read while its DIR files are annotated, in about 8 MB.
+constexpr std::size_t kPagesAhead = 512;
 
 constexpr const char* kSelect =
     "SELECT FILENAME, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS FROM RESOLUTION";
@@ -103,24 +106,57 @@ constexpr const char* kSelect =
 }  // namespace
 
 // The records of a walk on their way from the worker to the caller's visitor, a page at a time.
-// The worker fills a page and hands it over whole; the caller visits it and gives it back.
+// The worker fills a page and hands it over whole; the caller visits it and gives it back. A page
+// keeps its records' columns one after another, so a walk read far ahead stays small.
 class PictureTable::WalkPages {
  public:
-  struct Page {
-    std::vector<PictureRecord> records = std::vector<PictureRecord>(kPageSize);
-    std::size_t count = 0;
+  class Page {
+   public:
+    std::size_t count() const { return ends_.size() / kColumnCount; }
+    bool full() const { return count() == kPageSize; }
+    void clear() {
+      bytes_.clear();
+      ends_.clear();
+    }
+    void add_column(const char* text, std::size_t size) {
+      bytes_.append(text, size);
+      ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    }
+    void add(const PictureRecord& r) {
+      for (const std::string* column :
+           {&r.filename, &r.filesize, &r.filedate, &r.horizontal, &r.vertical, &r.colors})
+        add_column(column->data(), column->size());
+    }
+    // Record i of the page into `into`, whose strings keep their room.
+    void take(std::size_t i, PictureRecord& into) const {
+      std::string* columns[kColumnCount] = {&into.filename,   &into.filesize, &into.filedate,
+                                            &into.horizontal, &into.vertical, &into.colors};
+      std::size_t at = i == 0 ? 0 : ends_[i * kColumnCount - 1];
+      for (std::size_t c = 0; c < kColumnCount; ++c) {
+        const std::size_t end = ends_[i * kColumnCount + c];
+        columns[c]->assign(bytes_, at, end - at);
+        at = end;
+      }
+    }
+
+   private:
+    std::string bytes_;
+    std::vector<std::uint32_t> ends_;  // where each column ends in bytes_
   };
 
-  // The caller's side. Every page free, before the walk's job is handed over.
-  void start() {
+  // The caller's side. Every page free, before the walk's job is handed over; at most `most`
+  // pages are filled before the caller takes them.
+  void start(std::size_t most) {
     written_ = read_ = 0;
     holding_ = finished_ = stopped_ = false;
+    most_ = most;
+    if (pages_.size() < most_) pages_.resize(most_);
   }
   // The next page of records, or nothing at the walk's end.
   const Page* take() {
     std::unique_lock<std::mutex> lock(mutex_);
     ready_.wait(lock, [&] { return written_ > read_ || finished_; });
-    return written_ > read_ ? &pages_[read_ % kPages] : nullptr;
+    return written_ > read_ ? &pages_[read_ % most_] : nullptr;
   }
   void give_back() {
     {
@@ -137,19 +173,25 @@ class PictureTable::WalkPages {
     }
     ready_.notify_all();
   }
+  // After a walk: the room of pages beyond a walk's few is given back.
+  void release() {
+    if (pages_.size() <= kPages) return;
+    pages_.resize(kPages);
+    pages_.shrink_to_fit();
+  }
 
-  // The worker's side. Where the next record goes; nothing once the caller has left the walk.
-  PictureRecord* next_slot() {
-    if (holding_ && pages_[written_ % kPages].count == kPageSize) hand_on();
+  // The worker's side. The page where the next record goes; nothing once the caller has left the
+  // walk.
+  Page* room() {
+    if (holding_ && pages_[written_ % most_].full()) hand_on();
     if (!holding_) {
       std::unique_lock<std::mutex> lock(mutex_);
-      ready_.wait(lock, [&] { return stopped_ || written_ - read_ < kPages; });
+      ready_.wait(lock, [&] { return stopped_ || written_ - read_ < most_; });
       if (stopped_) return nullptr;
       holding_ = true;
-      pages_[written_ % kPages].count = 0;
+      pages_[written_ % most_].clear();
     }
-    Page& page = pages_[written_ % kPages];
-    return &page.records[page.count++];
+    return &pages_[written_ % most_];
   }
   // The last page handed over; the walk is at its end.
   void finish() {
@@ -171,7 +213,8 @@ class PictureTable::WalkPages {
     ready_.notify_all();
   }
 
-  std::array<Page, kPages> pages_;
+  std::vector<Page> pages_;
+  std::size_t most_ = kPages;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::size_t written_ = 0;  // pages handed over by the worker
@@ -329,9 +372,13 @@ struct PictureTable::Engine {
   void run(sqlite3_stmt* prepared, WalkPages& pages) {
     int result;
     while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
-      PictureRecord* slot = pages.next_slot();
-      if (!slot) break;
-      take_row(prepared, *slot);
+      WalkPages::Page* page = pages.room();
+      if (!page) break;
+      for (int c = 0; c < kColumnCount; ++c) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, c));
+        page->add_column(text ? text : "",
+                         static_cast<std::size_t>(sqlite3_column_bytes(prepared, c)));
+      }
     }
     sqlite3_reset(prepared);
     if (result != SQLITE_DONE && result != SQLITE_ROW) engine_fault("cannot read");
@@ -440,24 +487,42 @@ void PictureTable::hand_over() {
 
 void PictureTable::settle() {
   if (walking_) fault("the picture table was queried by a visitor of its walk");
+  drop_walk_ahead();
   hand_over();
-  worker_.wait_all();
+  try {
+    worker_.wait_all();
+  } catch (...) {
+    // Records handed over may not have been stored: the store answers from now on.
+    names_known_ = false;
+    throw;
+  }
+}
+
+void PictureTable::drop_walk_ahead() {
+  if (!ahead_.active) return;
+  ahead_.active = false;
+  pages_->stop();
+  worker_.wait_for(ahead_.job);
+  pages_->release();
 }
 
 void PictureTable::flush() {
   settle();
 }
 
-void PictureTable::visit_pages(TableWorker::Job produce, const Visitor& visit) {
+std::uint64_t PictureTable::start_pages(TableWorker::Job produce, std::size_t most) {
   WalkPages& pages = *pages_;
-  pages.start();
-  const std::uint64_t job = worker_.post([&pages, &produce] {
+  pages.start(most);
+  return worker_.post([&pages, produce = std::move(produce)] {
     struct Finish {
       WalkPages& pages;
       ~Finish() { pages.finish(); }
     } finish{pages};
     produce();
   });
+}
+
+void PictureTable::visit_pages(std::uint64_t job, const Visitor& visit) {
   {
     // However the visitor leaves, the worker leaves the walk before the caller does.
     struct Leave {
@@ -466,13 +531,17 @@ void PictureTable::visit_pages(TableWorker::Job produce, const Visitor& visit) {
       ~Leave() {
         table.pages_->stop();
         table.worker_.wait_for(job);
+        table.pages_->release();
         table.walking_ = false;
       }
     } leave{*this, job};
     walking_ = true;
-    while (const WalkPages::Page* page = pages.take()) {
-      for (std::size_t i = 0; i < page->count; ++i) visit(page->records[i]);
-      pages.give_back();
+    while (const WalkPages::Page* page = pages_->take()) {
+      for (std::size_t i = 0; i < page->count(); ++i) {
+        page->take(i, visited_);
+        visit(visited_);
+      }
+      pages_->give_back();
     }
   }
   worker_.wait_all();
@@ -539,6 +608,7 @@ bool PictureTable::is_open() const {
 
 void PictureTable::add(const PictureRecord& record) {
   if (walking_) fault("the picture table was changed by a visitor of its walk");
+  drop_walk_ahead();
   open_table();
   Batches::Batch& batch = batches_->slots[batches_->filling];
   // Copied into a record of the batch whose strings keep their room: no allocation per record.
@@ -549,7 +619,8 @@ void PictureTable::add(const PictureRecord& record) {
 }
 
 const PictureRecord* PictureTable::find(std::string_view filename) {
-  settle();
+  // A walk begun ahead goes on while the look-ups need no engine: nothing else is handed over.
+  if (!ahead_.active) settle();
   open_table();
   const std::optional<std::string> name = stored_name(filename);
   if (!name) return nullptr;
@@ -563,6 +634,7 @@ const PictureRecord* PictureTable::find(std::string_view filename) {
         break;
     }
   }
+  settle();
   Engine& e = *engine_;
   if (!e.find_from(*name) || e.finding_name() != *name) return nullptr;
   e.take_row(e.find_statement);
@@ -591,8 +663,10 @@ void PictureTable::remove(std::string_view filename) {
 }
 
 std::int64_t PictureTable::count() {
-  settle();
+  if (!ahead_.active) settle();
   open_table();
+  if (names_known_) return static_cast<std::int64_t>(names_.count());
+  settle();
   Engine& e = *engine_;
   sqlite3_stmt* prepared = e.statement("SELECT count(*) FROM RESOLUTION");
   if (sqlite3_step(prepared) != SQLITE_ROW) {
@@ -609,18 +683,32 @@ void PictureTable::walk(const Visitor& visit) {
   open_table();
   Engine& e = *engine_;
   sqlite3_stmt* prepared = e.statement(std::string(kSelect) + " ORDER BY SEQ");
-  visit_pages([&] { e.run(prepared, *pages_); }, visit);
+  visit_pages(start_pages([&e, prepared, this] { e.run(prepared, *pages_); }, kPages), visit);
 }
 
 void PictureTable::walk(TableIndex order, Direction direction, const Visitor& visit) {
+  if (ahead_.active && ahead_.order == order && ahead_.direction == direction) {
+    ahead_.active = false;
+    visit_pages(ahead_.job, visit);
+    return;
+  }
   settle();
+  visit_pages(start_walk(order, direction, kPages), visit);
+}
+
+void PictureTable::walk_ahead(TableIndex order, Direction direction) {
+  settle();
+  ahead_ = {true, order, direction, start_walk(order, direction, kPagesAhead)};
+}
+
+std::uint64_t PictureTable::start_walk(TableIndex order, Direction direction, std::size_t most) {
   open_table();
   Engine& e = *engine_;
   // In name order the table's key is walked; any other order is sorted as the walk begins, one
   // pass over the table, cheaper than an index made and then walked.
   sqlite3_stmt* prepared = e.statement(
       std::string(kSelect) + Engine::order_by(find_index(order), direction == Direction::forward));
-  visit_pages([&] { e.run(prepared, *pages_); }, visit);
+  return start_pages([&e, prepared, this] { e.run(prepared, *pages_); }, most);
 }
 
 void PictureTable::walk_repeated(const Visitor& visit) {
@@ -631,28 +719,30 @@ void PictureTable::walk_repeated(const Visitor& visit) {
     sqlite3_stmt* records = e.statement(std::string(kSelect) + " WHERE FILENAME = ? ORDER BY SEQ");
     // In name order, as bytes compare in the table's key.
     const std::vector<std::uint64_t> repeated = names_.repeated();
-    visit_pages(
-        [&] {
-          std::vector<PictureRecord> copies;
-          for (const std::uint64_t number : repeated) {
-            const std::string name = name_of_number(number);
-            e.bind_text(records, 1, name);
-            copies.clear();
-            e.run(records, [&](const PictureRecord& record) { copies.push_back(record); });
-            if (copies.size() < 2) continue;
-            for (const PictureRecord& copy : copies) {
-              PictureRecord* slot = pages_->next_slot();
-              if (!slot) return;
-              *slot = copy;
-            }
-          }
-        },
-        visit);
+    visit_pages(start_pages(
+                    [&e, records, &repeated, this] {
+                      std::vector<PictureRecord> copies;
+                      for (const std::uint64_t number : repeated) {
+                        const std::string name = name_of_number(number);
+                        e.bind_text(records, 1, name);
+                        copies.clear();
+                        e.run(records,
+                              [&](const PictureRecord& record) { copies.push_back(record); });
+                        if (copies.size() < 2) continue;
+                        for (const PictureRecord& copy : copies) {
+                          WalkPages::Page* page = pages_->room();
+                          if (!page) return;
+                          page->add(copy);
+                        }
+                      }
+                    },
+                    kPages),
+                visit);
     return;
   }
   sqlite3_stmt* prepared =
       e.statement(std::string(kSelect) +
                   " WHERE FILENAME IN (SELECT FILENAME FROM RESOLUTION GROUP BY FILENAME "
                   "HAVING count(*) > 1) ORDER BY FILENAME, SEQ");
-  visit_pages([&] { e.run(prepared, *pages_); }, visit);
+  visit_pages(start_pages([&e, prepared, this] { e.run(prepared, *pages_); }, kPages), visit);
 }

@@ -72,6 +72,10 @@ class PictureTable {
   void walk(const Visitor& visit);
   // Every record once, in key order of the index (forward) or exactly the reverse (backward).
   void walk(TableIndex order, Direction direction, const Visitor& visit);
+  // The walk that comes next, begun now: the worker reads its first records while the caller
+  // does other work. Look-ups and counts answered without the engine let it go on; any other
+  // query but that walk drops it.
+  void walk_ahead(TableIndex order, Direction direction);
   // Every record of each name stored more than once, in name order, a name's records in the order
   // they were stored.
   void walk_repeated(const Visitor& visit);
@@ -92,9 +96,14 @@ class PictureTable {
   void hand_over();
   // Every record handed over stored, the worker idle; its engine error thrown.
   void settle();
-  // Runs `produce` on the worker, which fills the walk's pages, while each page's records go to
-  // the visitor here.
-  void visit_pages(TableWorker::Job produce, const Visitor& visit);
+  // Hands `produce` to the worker as the job that fills a walk's pages, at most `most` of them
+  // before the caller takes the first; gives the job's number.
+  std::uint64_t start_pages(TableWorker::Job produce, std::size_t most);
+  std::uint64_t start_walk(TableIndex order, Direction direction, std::size_t most);
+  // Each page's records of the walk that job `job` fills go to the visitor here.
+  void visit_pages(std::uint64_t job, const Visitor& visit);
+  // Ends a walk begun ahead and not taken; the worker is idle after.
+  void drop_walk_ahead();
 
   struct Engine;
   struct Batches;
@@ -108,6 +117,13 @@ class PictureTable {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Batches> batches_;
   std::unique_ptr<WalkPages> pages_;
-  bool walking_ = false;  // a visitor of a walk is being called
+  bool walking_ = false;   // a visitor of a walk is being called
+  PictureRecord visited_;  // the record a visitor is given, its columns reused record after record
+  struct Ahead {
+    bool active = false;
+    TableIndex order = TableIndex::name;
+    Direction direction = Direction::forward;
+    std::uint64_t job = 0;
+  } ahead_;
   TableWorker worker_;
 };

@@ -685,4 +685,74 @@ TEST_F(ManyNamesTest, RemovesAndAddsBetweenLookUpsShow) {
   EXPECT_EQ(table.count(), kStored + kStored / 7 + 1 - 2);
 }
 
+// A walk begun ahead gives what the same walk gives without it: look-ups and counts between let
+// it go on, any other query drops it and the walk after sees the change. Each step is "#count",
+// "?NAME" (a find), "+NAME" (an add), "-NAME" (a remove), "*" (another walk), "!" (the names
+// stored more than once) or "=" (a store closed).
+TEST_F(ManyNamesTest, AWalkBegunAheadGivesWhatTheWalkGives) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {"nothing between", {}},
+      {"look-ups and counts between", {"?N0005", "#count", "?N0399", "?NONE", "#count"}},
+      {"an add", {"?N0005", "+N0500"}},
+      {"a remove", {"-N0014", "?N0013"}},
+      {"another walk", {"*"}},
+      {"the names stored more than once", {"!"}},
+      {"the store closed", {"="}},
+  };
+  fill_many();
+  table.add(picture("ODD", "007", "1990/05/26", "640", "480", "odd"));  // found in the store
+  auto walk = [&] { return records(TableIndex::date_ver_size, Direction::backward); };
+  auto same = [](const std::vector<PictureRecord>& a, const std::vector<PictureRecord>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (tag(a[i]) + a[i].filename != tag(b[i]) + b[i].filename) return false;
+    return true;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<PictureRecord> before = walk();
+    table.walk_ahead(TableIndex::date_ver_size, Direction::backward);
+    bool changed = false;
+    for (const std::string& step : c.steps) {
+      if (step == "#count") {
+        EXPECT_EQ(table.count(), static_cast<std::int64_t>(before.size()));
+      } else if (step[0] == '?') {
+        EXPECT_EQ(found(step.substr(1)), expected(step.substr(1)));
+      } else if (step[0] == '+') {
+        table.add(picture(step.substr(1), "1", "1990/05/26", "1", "1", "new"));
+        changed = true;
+      } else if (step[0] == '-') {
+        table.remove(step.substr(1));
+        changed = true;
+      } else if (step == "*") {
+        EXPECT_EQ(records(TableIndex::name).size(), before.size());
+      } else if (step == "!") {
+        EXPECT_FALSE(repeated().empty());
+      } else if (step == "=") {
+        table.close();
+      }
+    }
+    const std::vector<PictureRecord> walked = walk();
+    EXPECT_TRUE(same(walked, walk()));  // the table as it is now
+    EXPECT_EQ(same(walked, before), !changed);
+    EXPECT_EQ(static_cast<std::int64_t>(walked.size()), table.count());
+  }
+  // A walk begun ahead and left by its visitor, or by a look-up the store answers.
+  table.walk_ahead(TableIndex::name, Direction::forward);
+  struct Left {};
+  int seen = 0;
+  EXPECT_THROW(table.walk(TableIndex::name, Direction::forward,
+                          [&](const PictureRecord&) {
+                            if (++seen == 300) throw Left{};
+                          }),
+               Left);
+  EXPECT_EQ(found("ODD"), "odd");
+  table.walk_ahead(TableIndex::name, Direction::forward);
+  EXPECT_EQ(found("ODD"), "odd");
+  EXPECT_EQ(records(TableIndex::name).size(), static_cast<std::size_t>(table.count()));
+}
+
 }  // namespace

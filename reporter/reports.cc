@@ -121,6 +121,16 @@ void write_listing(RunState& state, ReportPair& reports, int s) {
 
 }  // namespace
 
+void read_listing_ahead(RunState& state) {
+  const int s = state.settings.report_selection;
+  const int m = std::abs(s);
+  if (s == 0 || m == 16 || m > 31) return;
+  const std::optional<TableIndex> index = kReportStyles[static_cast<std::size_t>(m)].index;
+  if (!index) return;
+  state.table.walk_ahead(
+      *index, s > 0 ? PictureTable::Direction::forward : PictureTable::Direction::backward);
+}
+
 void write_reports(RunState& state) {
   const int s = state.settings.report_selection;
   const int m = std::abs(s);

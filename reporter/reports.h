@@ -5,3 +5,7 @@
 #include "reporter/run_state.h"
 
 void write_reports(RunState& state);
+
+// The listing's records are read from the table ahead, while the run does other work, when the
+// style lists the pictures.
+void read_listing_ahead(RunState& state);

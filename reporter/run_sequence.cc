@@ -210,6 +210,8 @@ int run_phases(RunState& state, std::string_view command_tail) {
   if (state.any_valid) {
     scan_duplicates(state);
     console.check_output();
+    // A run's report listing is read from the table while the DIR files are annotated.
+    if (!state.check) read_listing_ahead(state);
     annotate_dir_files(state, state.plan, destination);
     console.check_output();
   } else {
