@@ -35,9 +35,7 @@ bool starts_as_no_entry(std::string_view line) {
 // Copies the DIR file into the work file, one line after another, as read.
 // A line too long for a reader to hold (a caller's garbage) ends the copy there: true when it
 // stopped at one, with the line's first piece in `piece`.
-bool copy_to_work_file(dos::LineReader& dir_file, const std::string& work_name,
-                       std::string& piece) {
-  DirWorkFile work_file(work_name);
+bool copy_to_work_file(dos::LineReader& dir_file, DirWorkFile& work_file, std::string& piece) {
   work_file.create();
   std::string_view line;
   bool line_ends = true;
@@ -372,14 +370,14 @@ bool annotate_content(RunState& state, Console& console, const std::string& name
   const std::string work_name = state.work_name(kDirWorkFileName);
   std::string piece;
   bool changes = false;
+  DirWorkFile work_file(work_name);
   for (bool first = true;; first = false) {
-    const bool long_line = copy_to_work_file(dir_file, work_name, piece);
+    const bool long_line = copy_to_work_file(dir_file, work_file, piece);
     if (first) {
       console.print_line("DONE");
       console.print_line("Adding resolutions to " + name);
       console.print("     Processing Line:");
     }
-    DirWorkFile work_file(work_name);
     work_file.open();
     TagChangeWatch watch(work_file, output);
     Annotator(state, console, work_file, watch).run();

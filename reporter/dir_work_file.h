@@ -1,7 +1,9 @@
 // The work file PIXTAL.$$3: the lines of the DIR file being annotated, in 80-byte records read
 // back in order from a remembered place. A line of up to 78 bytes takes one record (a 16-bit
 // little-endian length, the bytes, padding); a longer one runs on through the records after it,
-// the top bit of the length marking a record that the next one continues.
+// the top bit of the length marking a record that the next one continues. The records are also
+// held in memory while they fit (at most a few MiB), so that reading them back in order costs no
+// system call; a longer file is read back from the disk.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "files/text_files.h"
 
@@ -23,10 +26,15 @@ class DirWorkFile {
 
   static constexpr std::size_t kRecordSize = 80;
   static constexpr std::size_t kPieceSize = kRecordSize - 2;
+  // The records made and written a block at a time, and the most records held in memory.
+  static constexpr std::size_t kRecordsMade = 3276;
+  static constexpr std::size_t kBlocksHeld = 16;
+  static constexpr std::size_t kMostRecordsHeld = kRecordsMade * kBlocksHeld;
 
   // Creates the work file empty, for the copy of a DIR file.
   void create();
-  // Opens the work file as it was left by the copy.
+  // Opens the work file as it was left by the copy (by this object, or by another: then it is
+  // read from the disk).
   void open();
   // Stores the next line of the DIR file, of any length; the lines are in the file by close().
   void append(std::string_view line);
@@ -35,7 +43,7 @@ class DirWorkFile {
   // stays as it was.
   bool borrow_line(std::int64_t& place, std::string_view& line) {
     std::string_view record;
-    if (!file_.borrow(place, record)) return false;
+    if (!borrow_record(place, record)) return false;
     ++place;
     // Most lines take one record: borrowed as they stand in it.
     const unsigned word = length_word(record);
@@ -51,6 +59,16 @@ class DirWorkFile {
   void close();
 
  private:
+  static constexpr std::size_t kBlockBytes = kRecordsMade * kRecordSize;
+  bool borrow_record(std::int64_t n, std::string_view& record) {
+    if (!reading_held_) return file_.borrow(n, record);
+    if (n < 1 || n > records_) return false;
+    const auto index = static_cast<std::size_t>(n - 1);
+    record = std::string_view(
+        blocks_[index / kRecordsMade].get() + index % kRecordsMade * kRecordSize, kRecordSize);
+    return true;
+  }
+  char* next_record();
   static constexpr unsigned kContinued = 0x8000;
   static unsigned length_word(std::string_view record) {
     return static_cast<unsigned char>(record[0]) |
@@ -62,10 +80,16 @@ class DirWorkFile {
   std::string name_;
   dos::RecordFile file_;
   std::string record_;
-  // The records appended, made here and handed to the file a block at a time.
-  static constexpr std::size_t kRecordsMade = 3276;
-  std::unique_ptr<char[]> made_;
-  std::size_t made_length_ = 0;
+  // The records appended, made here and handed to the file a block at a time. While every record
+  // fits, the blocks stay as they are, one after another; past that the first block is made
+  // again and again.
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t block_ = 0;          // the block being made
+  std::size_t made_length_ = 0;    // its bytes made
+  std::size_t handed_length_ = 0;  // of them, handed to the file
+  bool held_ = false;              // every record appended is in the blocks
+  bool reading_held_ = false;      // the records read back are the blocks'
+  std::int64_t records_ = 0;       // records appended
   std::string long_line_;  // a line of more than one record, borrowed
   std::uint64_t long_lines_ = 0;
 };
