@@ -15,7 +15,9 @@ namespace dos {
 
 namespace {
 
-constexpr std::size_t kBlock = 64 * 1024;
+// Each block written starts the disk on it: larger blocks, fewer starts, each of which costs the
+// writer a walk through the file system's writing.
+constexpr std::size_t kBlock = 256 * 1024;
 constexpr std::size_t kRoom = 2 * kBlock;
 constexpr std::size_t kNameMax = 255;
 constexpr std::string_view kMark = ".pixtal-new";

@@ -346,7 +346,7 @@ class WithoutEarlyWrites : public RealFileSystem {
 // nothing of it.
 TEST(FileRewrite, ABigFileIsWrittenWholeWhenEarlyWritesAreRefused) {
   ScratchDir scratch;
-  const std::string big = big_text(300000);
+  const std::string big = big_text(1100000);
   scratch.write("MAIN.DIR", "old");
   WithoutEarlyWrites refusing;
   FileSystem* before = use_file_system(&refusing);
@@ -356,7 +356,7 @@ TEST(FileRewrite, ABigFileIsWrittenWholeWhenEarlyWritesAreRefused) {
     EXPECT_TRUE(rewrite.commit());
   }
   use_file_system(before);
-  EXPECT_GE(refusing.hints, 4);  // one a block of 64 kB
+  EXPECT_GE(refusing.hints, 4);  // one a block of 256 kB
   EXPECT_TRUE(scratch.read("MAIN.DIR") == big);
   EXPECT_EQ(entries(scratch.path()), Names{"MAIN.DIR"});
 }

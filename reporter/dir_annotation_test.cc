@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "process/fault.h"
+#include "reporter/dir_work_file.h"
 #include "tests/support/dir_annotation_testing.h"
 #include "tests/support/scratch.h"
 
@@ -263,17 +264,20 @@ std::vector<std::string> long_block(const std::string& first, const std::string&
   return lines;
 }
 
-// 1,000 blocks of five lines, the second holding `tagged`: more lines than the work file reads at
-// a time, so that blocks stand across the records read at once.
-std::vector<std::string> short_blocks(const std::string& tagged) {
+// `count` blocks of five lines, the second holding `tagged`: 1,000 are more lines than the work
+// file makes at a time, so that blocks stand across the records made at once; more than the work
+// file holds in memory are read back from the disk.
+std::vector<std::string> short_blocks(const std::string& tagged, std::size_t count = 1000) {
   std::vector<std::string> lines;
-  for (int k = 0; k < 1000; ++k) {
+  for (std::size_t k = 0; k < count; ++k) {
     for (const std::string& line :
          {entry_of(40), tagged, continuation_of(40), continuation_of(45), continuation_of(50)})
       lines.push_back(line);
   }
   return lines;
 }
+
+const std::size_t kBlocksBeyondHeld = DirWorkFile::kMostRecordsHeld / 5 + 100;
 
 // A tag that no longer matches its picture is replaced where it stood; one that does stays;
 // every other tag of the block goes. An entry that is not its picture keeps what it has.
@@ -331,6 +335,9 @@ std::vector<AnnotationCase> stale_tag_cases() {
       {"blocks across the records the work file reads at a time",
        crlf_lines(short_blocks(continuation_of(50) + blanks(15) + kTag)), pic800, 32,
        crlf_lines(short_blocks(continuation_of(50) + blanks(15) + kTag800))},
+      {"blocks beyond the records the work file holds in memory",
+       crlf_lines(short_blocks(continuation_of(50) + blanks(15) + kTag, kBlocksBeyondHeld)), pic800,
+       32, crlf_lines(short_blocks(continuation_of(50) + blanks(15) + kTag800, kBlocksBeyondHeld))},
   };
 }
 

@@ -34,7 +34,8 @@ char* DirWorkFile::next_record() {
         block_ = 0;
       }
     }
-    if (block_ == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    if (block_ == blocks_.size())
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
     made_length_ = 0;
     handed_length_ = 0;
   }
@@ -95,8 +96,8 @@ bool DirWorkFile::read_line(std::int64_t& place, std::string& line) {
 
 void DirWorkFile::hand_over() {
   if (made_length_ == handed_length_) return;
-  file_.append_records(std::string_view(blocks_[block_].get() + handed_length_,
-                                        made_length_ - handed_length_));
+  file_.append_records(
+      std::string_view(blocks_[block_].get() + handed_length_, made_length_ - handed_length_));
   handed_length_ = made_length_;
 }
 

@@ -90,6 +90,6 @@ class DirWorkFile {
   bool held_ = false;              // every record appended is in the blocks
   bool reading_held_ = false;      // the records read back are the blocks'
   std::int64_t records_ = 0;       // records appended
-  std::string long_line_;  // a line of more than one record, borrowed
+  std::string long_line_;          // a line of more than one record, borrowed
   std::uint64_t long_lines_ = 0;
 };
