@@ -180,7 +180,8 @@ void FileRewrite::start_temporary() {
 // Copies bytes `from` to `to` of the old file into the temporary file.
 void FileRewrite::copy_old(std::uint64_t from, std::uint64_t to) {
   FileSystem& fs = file_system();
-  std::string block(kBlock, '\0');
+  // Mostly a few lines before the first change: room for no more than that.
+  std::string block(static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, to - from)), '\0');
   for (std::uint64_t copied = from; copied < to;) {
     std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, to - copied));
     std::int64_t got = fs.read_at(original_fd_, block.data(), want, copied);

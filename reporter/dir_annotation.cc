@@ -366,11 +366,9 @@ constexpr int kMostTries = 3;
 // on `console`. True when its tags change. The lines go through the work file in stretches
 // between lines too long to be held, which pass through as they are.
 bool annotate_content(RunState& state, Console& console, const std::string& name,
-                      dos::LineReader& dir_file, DirFileOutput& output) {
-  const std::string work_name = state.work_name(kDirWorkFileName);
+                      dos::LineReader& dir_file, DirWorkFile& work_file, DirFileOutput& output) {
   std::string piece;
   bool changes = false;
-  DirWorkFile work_file(work_name);
   for (bool first = true;; first = false) {
     const bool long_line = copy_to_work_file(dir_file, work_file, piece);
     if (first) {
@@ -386,7 +384,8 @@ bool annotate_content(RunState& state, Console& console, const std::string& name
     if (!long_line) break;
     pass_long_line(dir_file, piece, output);
   }
-  if (!dos::delete_file(dos::own_file(work_name))) system_fault("cannot delete", kDirWorkFileName);
+  if (!dos::delete_file(dos::own_file(work_file.name())))
+    system_fault("cannot delete", kDirWorkFileName);
   return changes;
 }
 
@@ -405,19 +404,19 @@ bool is_empty_dir_file(const dos::PlannedFile& file, const dos::FileStatus& as_r
 }
 
 // The first pass over a DIR file the run may not replace: whether the run would change its tags.
-bool would_change(RunState& state, const dos::PlannedFile& file) {
+bool would_change(RunState& state, const dos::PlannedFile& file, DirWorkFile& work_file) {
   dos::LineReader dir_file;
   dos::FileStatus as_read;
   // A file replaced meanwhile is left as it is by the run.
   if (!open_planned(file, dir_file, as_read) || is_empty_dir_file(file, as_read)) return false;
   Console unseen;  // the first pass shows nothing
   NoOutput nowhere;
-  return annotate_content(state, unseen, file.name, dir_file, nowhere);
+  return annotate_content(state, unseen, file.name, dir_file, work_file, nowhere);
 }
 
 // One pass over a DIR file into the destination.
 DirOutcome annotate_dir_file_once(RunState& state, dos::PlannedFile& file,
-                                  DirDestination& destination) {
+                                  DirDestination& destination, DirWorkFile& work_file) {
   Console& console = state.console;
   console.new_line();
   console.print("Processing DIR file " + file.name + ":");
@@ -436,7 +435,7 @@ DirOutcome annotate_dir_file_once(RunState& state, dos::PlannedFile& file,
     return DirOutcome::done;
   }
   const std::unique_ptr<DirSink> sink = destination.start(file, as_read);
-  const bool changes = annotate_content(state, console, file.name, dir_file, *sink);
+  const bool changes = annotate_content(state, console, file.name, dir_file, work_file, *sink);
   dir_file.close();
   // Text after a Ctrl-Z is not read as lines, but it is the callers' and stays as it is.
   const DirOutcome outcome = sink->finish(changes, dir_file.ctrl_z_offset());
@@ -464,9 +463,10 @@ void show_replaced_caution(RunState& state, const dos::PlannedFile& file) {
 
 // A DIR file that changes while it is rewritten is done again from its new content; one that
 // keeps changing, or that can no longer be done as planned, is left as it is, with a caution.
-void annotate_dir_file(RunState& state, dos::PlannedFile& file, DirDestination& destination) {
+void annotate_dir_file(RunState& state, dos::PlannedFile& file, DirDestination& destination,
+                       DirWorkFile& work_file) {
   for (int tries = 1;; ++tries) {
-    switch (annotate_dir_file_once(state, file, destination)) {
+    switch (annotate_dir_file_once(state, file, destination, work_file)) {
       case DirOutcome::done:
         return;
       case DirOutcome::changed_meanwhile:
@@ -504,9 +504,12 @@ void annotate_dir_files(RunState& state, DirPlan& plan, DirDestination& destinat
   console.print("Processing configuration file " + state.settings.dir_list_name + ":");
   move_to_status_column(console);
   console.print_line("DONE");
+  // One work file for every DIR file in turn: the room of its records is made once.
+  DirWorkFile work_file(state.work_name(kDirWorkFileName));
   refuse_unwritable_changes(
-      plan, [&state](const dos::PlannedFile& file) { return would_change(state, file); });
-  for_each_planned(plan,
-                   [&](dos::PlannedFile& file) { annotate_dir_file(state, file, destination); });
+      plan, [&](const dos::PlannedFile& file) { return would_change(state, file, work_file); });
+  for_each_planned(plan, [&](dos::PlannedFile& file) {
+    annotate_dir_file(state, file, destination, work_file);
+  });
   console.new_line();
 }

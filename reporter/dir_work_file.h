@@ -57,6 +57,7 @@ class DirWorkFile {
   // records borrowed after another).
   std::uint64_t borrows_moved() const { return file_.cache_fills() + long_lines_; }
   void close();
+  const std::string& name() const { return name_; }
 
  private:
   static constexpr std::size_t kBlockBytes = kRecordsMade * kRecordSize;
