@@ -10,6 +10,7 @@ void DirWorkFile::create() {
   reading_held_ = false;
   file_.open(dos::own_file(name_), kDirWorkFileName, kRecordSize, /*empty=*/true);
   block_ = 0;
+  made_ = blocks_.empty() ? nullptr : blocks_.front().get();
   made_length_ = 0;
   handed_length_ = 0;
   held_ = true;
@@ -36,16 +37,17 @@ char* DirWorkFile::next_record() {
     }
     if (block_ == blocks_.size())
       blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    made_ = blocks_[block_].get();
     made_length_ = 0;
     handed_length_ = 0;
   }
-  char* record = blocks_[block_].get() + made_length_;
+  char* record = made_ + made_length_;
   made_length_ += kRecordSize;
   ++records_;
   return record;
 }
 
-void DirWorkFile::append(std::string_view line) {
+void DirWorkFile::append_further(std::string_view line) {
   do {
     const std::size_t length = std::min(line.size(), kPieceSize);
     const unsigned word = static_cast<unsigned>(length) | (line.size() > length ? kContinued : 0);

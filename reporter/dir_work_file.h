@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +38,20 @@ class DirWorkFile {
   // read from the disk).
   void open();
   // Stores the next line of the DIR file, of any length; the lines are in the file by close().
-  void append(std::string_view line);
+  void append(std::string_view line) {
+    // Most lines take one record, in the block being made.
+    if (line.size() <= kPieceSize && made_ != nullptr && made_length_ < kBlockBytes) {
+      char* record = made_ + made_length_;
+      made_length_ += kRecordSize;
+      ++records_;
+      std::memset(record, ' ', kRecordSize);  // of a known size: a few stores
+      record[0] = static_cast<char>(line.size());
+      record[1] = 0;
+      if (!line.empty()) std::memcpy(record + 2, line.data(), line.size());
+      return;
+    }
+    append_further(line);
+  }
   // The line whose first record is `place` (the first line is at place 1); `place` moves on to
   // the next line. False at the end of the file. The line is borrowed while borrows_moved()
   // stays as it was.
@@ -70,6 +84,7 @@ class DirWorkFile {
     return true;
   }
   char* next_record();
+  void append_further(std::string_view line);
   static constexpr unsigned kContinued = 0x8000;
   static unsigned length_word(std::string_view record) {
     return static_cast<unsigned char>(record[0]) |
@@ -86,6 +101,7 @@ class DirWorkFile {
   // again and again.
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t block_ = 0;          // the block being made
+  char* made_ = nullptr;           // its room
   std::size_t made_length_ = 0;    // its bytes made
   std::size_t handed_length_ = 0;  // of them, handed to the file
   bool held_ = false;              // every record appended is in the blocks
