@@ -546,6 +546,25 @@ TEST(AnnotateDirFiles, AnEntryIsTaggedOnlyWhenItsSizeFieldAgrees) {
   expect_cases(size_field_cases());
 }
 
+// The DIR files of a list go through one work file in turn: a file longer than it holds in memory,
+// then a short one, then one of a few blocks; each is read back as itself alone.
+TEST(AnnotateDirFiles, EachDirFileOfTheListIsReadBackAsItself) {
+  const std::string stale = continuation_of(50) + blanks(15) + kTag;
+  const std::string current = continuation_of(50) + blanks(15) + kTag800;
+  Board board;
+  board.write("DIRS.LST", "DIR1\r\nDIR2\r\nDIR3\r\n");
+  board.write("DIR1", crlf_lines(short_blocks(stale, kBlocksBeyondHeld)));
+  board.write("DIR2", crlf_lines({entry_of(40)}));
+  board.write("DIR3", crlf_lines(short_blocks(stale, 3)));
+  board.fill_table({{"PIC", "800", "600", "256"}});
+
+  board.annotate(32);
+  EXPECT_TRUE(board.read("DIR1") == crlf_lines(short_blocks(current, kBlocksBeyondHeld)));
+  EXPECT_EQ(board.read("DIR2"), crlf_lines({entry_of(40) + blanks(25) + kTag800}));
+  EXPECT_EQ(board.read("DIR3"), crlf_lines(short_blocks(current, 3)));
+  EXPECT_FALSE(board.scratch.exists("PIXTAL.$$3"));
+}
+
 // The DIR file names up to the first blank line replace whatever list the run held before.
 TEST(ReadDirList, TakesTheNamesUpToTheFirstBlankLine) {
   struct Case {
