@@ -43,21 +43,33 @@ std::optional<std::uint32_t> usual_date(std::string_view text) {
 
 // `value` right-aligned in a column of `width`, in the room `column` keeps.
 void put_number(std::string& column, std::uint64_t value, std::size_t width) {
-  column.assign(width, ' ');
-  std::size_t at = width;
+  column.resize(width);
+  char* const start = column.data();
+  char* at = start + width;
   do {
-    column[--at] = static_cast<char>('0' + value % 10);
+    *--at = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
+  std::fill(start, at, ' ');
 }
 
 void put_date(std::string& column, std::uint32_t yyyymmdd) {
-  column.assign("0000/00/00");
+  column.resize(kFiledateWidth);
+  char* const text = column.data();
   for (std::size_t at = kFiledateWidth; at-- > 0;) {
-    if (at == 4 || at == 7) continue;
-    column[at] = static_cast<char>('0' + yyyymmdd % 10);
+    if (at == 4 || at == 7) {
+      text[at] = '/';
+      continue;
+    }
+    text[at] = static_cast<char>('0' + yyyymmdd % 10);
     yyyymmdd /= 10;
   }
+}
+
+void put_name(std::string& column, std::uint64_t number) {
+  column.resize(kFilenameWidth);
+  for (std::size_t i = kFilenameWidth; i-- > 0; number >>= 8)
+    column[i] = static_cast<char>(number & 0xff);
 }
 
 }  // namespace
@@ -91,27 +103,39 @@ void NameIndex::sort() {
     return a.name != b.name ? a.name < b.name : a.order < b.order;
   });
   sorted_ = true;
+  next_ = 0;
+}
+
+std::size_t NameIndex::first_at_or_above(std::uint64_t name) {
+  sort();
+  // DIR files list their pictures mostly in name order: the name is often a few entries on from
+  // the last one, where a few steps are cheaper than a search.
+  std::size_t at = next_;
+  if (at == 0 || entries_[at - 1].name < name) {
+    for (int steps = 0; steps < 4 && at < entries_.size() && entries_[at].name < name; ++steps)
+      ++at;
+    if (at == entries_.size() || entries_[at].name >= name) return next_ = at;
+  }
+  const auto found = std::lower_bound(entries_.begin(), entries_.end(), name,
+                                      [](const Entry& e, std::uint64_t n) { return e.name < n; });
+  return next_ = static_cast<std::size_t>(found - entries_.begin());
 }
 
 void NameIndex::remove(std::uint64_t name) {
-  sort();
-  auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
-                             [](const Entry& e, std::uint64_t n) { return e.name < n; });
-  for (; at != entries_.end() && at->name == name; ++at) {
+  for (auto at = entries_.begin() + static_cast<std::ptrdiff_t>(first_at_or_above(name));
+       at != entries_.end() && at->name == name; ++at) {
     if (!at->removed) ++removed_;
     at->removed = true;
   }
 }
 
 NameIndex::Found NameIndex::find(std::uint64_t name, PictureRecord& record) {
-  sort();
-  auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
-                             [](const Entry& e, std::uint64_t n) { return e.name < n; });
-  for (; at != entries_.end() && at->name == name; ++at) {
+  for (auto at = entries_.begin() + static_cast<std::ptrdiff_t>(first_at_or_above(name));
+       at != entries_.end() && at->name == name; ++at) {
     if (at->removed) continue;
     if (!at->usual) return Found::in_store;
     const Entry& e = *at;
-    record.filename = name_of_number(e.name);
+    put_name(record.filename, e.name);
     put_number(record.filesize, e.size, kFilesizeWidth);
     put_date(record.filedate, e.date);
     put_number(record.horizontal, e.horizontal, kNumberWidth);

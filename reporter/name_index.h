@@ -41,8 +41,11 @@ class NameIndex {
     bool removed;
   };
   void sort();
+  // Where the first entry of the name is, or would be.
+  std::size_t first_at_or_above(std::uint64_t name);
 
   std::vector<Entry> entries_;
   bool sorted_ = true;
+  std::size_t next_ = 0;  // where the last name looked up was
   std::size_t removed_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -134,7 +135,9 @@ class PictureTable::WalkPages {
       std::size_t at = i == 0 ? 0 : ends_[i * kColumnCount - 1];
       for (std::size_t c = 0; c < kColumnCount; ++c) {
         const std::size_t end = ends_[i * kColumnCount + c];
-        columns[c]->assign(bytes_, at, end - at);
+        // Columns keep their widths from record to record: mostly a copy in place.
+        columns[c]->resize(end - at);
+        std::memcpy(columns[c]->data(), bytes_.data() + at, end - at);
         at = end;
       }
     }

@@ -605,7 +605,12 @@ TEST_F(PictureTableTest, ATableOpenedOnAStoreItDidNotFillFindsInTheStore) {
   PictureTable again(scratch.at("PIXTAL.$$2"));
   EXPECT_EQ(again.find("PIC") ? tag(*again.find("PIC")) : "none", "1");
   EXPECT_EQ(again.find("NONE"), nullptr);
+  std::vector<std::string> twice;
+  again.walk_repeated([&](const PictureRecord& r) { twice.push_back(tag(r)); });
+  EXPECT_EQ(twice, (std::vector<std::string>{"2", "5", "1", "3", "7"}));
+  EXPECT_EQ(again.count(), 9);
   again.remove("PIC");
+  EXPECT_EQ(again.count(), 6);
   EXPECT_EQ(again.find("PIC"), nullptr);
   EXPECT_EQ(again.find("ZED") ? tag(*again.find("ZED")) : "none", "4");
 }
