@@ -29,9 +29,7 @@ std::string visible_text(std::string_view line) {
   return std::string(visible_text(line, storage));
 }
 
-std::string_view visible_text(std::string_view line, std::string& storage) {
-  // Most lines hold no colour code: then the whole line is visible.
-  if (line.find('@') == std::string_view::npos) return line;
+std::string_view visible_text_made(std::string_view line, std::string& storage) {
   storage.clear();
   for (std::size_t k = 0; k < line.size();) {
     if (is_colour_code(line, k)) {

@@ -3,15 +3,22 @@
 // of an entry line.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 // The line without its colour codes ("@X" and two hexadecimal digits): what a caller sees.
 std::string visible_text(std::string_view line);
+// The same, made in `storage` (for a line that holds an "@").
+std::string_view visible_text_made(std::string_view line, std::string& storage);
 // The same, borrowed from the line when it holds no colour code (most lines), else made in
 // `storage`.
-std::string_view visible_text(std::string_view line, std::string& storage);
+inline std::string_view visible_text(std::string_view line, std::string& storage) {
+  // Most lines hold no colour code: then the whole line is visible.
+  if (line.empty() || std::memchr(line.data(), '@', line.size()) == nullptr) return line;
+  return visible_text_made(line, storage);
+}
 // The number of visible characters of the line.
 std::size_t visible_length(std::string_view line);
 // The line cut before its visible character `from` (counted from 0): the text before it less

@@ -77,6 +77,9 @@ std::string with_column_34_tag(std::string_view line, std::string_view tag) {
 }
 
 bool is_bar_alone(std::string_view visible) {
+  // Most lines end in text: told from their last character.
+  const std::size_t last = visible.find_last_not_of(' ');
+  if (last == std::string_view::npos || visible[last] != '|') return false;
   const std::size_t bar = visible.find_first_not_of(' ');
   return bar != std::string_view::npos && visible[bar] == '|' &&
          bar < static_cast<std::size_t>(kLastBarColumn) &&

@@ -88,6 +88,9 @@ TEST(ResolutionTag, TheTwoLinesThatCarryIt) {
   EXPECT_FALSE(is_bar_alone(blanks(31) + "| a"));
   EXPECT_FALSE(is_bar_alone(blanks(31) + "||"));
   EXPECT_FALSE(is_bar_alone(""));
+  EXPECT_TRUE(is_bar_alone(blanks(31) + "|" + blanks(3)));  // blanks after the bar
+  EXPECT_FALSE(is_bar_alone("a |"));                        // text before the bar
+  EXPECT_FALSE(is_bar_alone(blanks(5)));
 }
 
 }  // namespace

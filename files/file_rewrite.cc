@@ -19,6 +19,7 @@ namespace {
 // writer a walk through the file system's writing.
 constexpr std::size_t kBlock = 256 * 1024;
 constexpr std::size_t kRoom = 2 * kBlock;
+constexpr std::size_t kFirstCompare = 16 * 1024;
 constexpr std::size_t kNameMax = 255;
 constexpr std::string_view kMark = ".pixtal-new";
 constexpr int kMostSaveNames = 100;
@@ -95,8 +96,10 @@ void FileRewrite::write(std::string_view bytes) {
   if (original_fd_ < 0 && temporary_fd_ < 0) start_temporary();
   while (temporary_fd_ < 0 && !bytes.empty()) {
     if (compare_pos_ == compare_.size()) {
-      compare_.resize(kBlock);
-      std::int64_t got = file_system().read_at(original_fd_, compare_.data(), kBlock, matched_);
+      // Most new content differs within its first lines: the old is read a little at first.
+      const std::size_t want = matched_ == 0 ? kFirstCompare : kBlock;
+      compare_.resize(want);
+      std::int64_t got = file_system().read_at(original_fd_, compare_.data(), want, matched_);
       if (got < 0) system_fault("cannot read", name_);
       compare_.resize(static_cast<std::size_t>(got));
       compare_pos_ = 0;

@@ -116,7 +116,7 @@ void find_block_tag(BlockLine& b) {
 
 // Passes the new lines of a stretch of the work file on and tells whether the tags change: the
 // new lines are the old ones less their trailing blanks, no line more, no line less.
-class TagChangeWatch : public DirFileOutput {
+class TagChangeWatch final : public DirFileOutput {
  public:
   TagChangeWatch(DirWorkFile& work_file, DirFileOutput& output)
       : work_file_(work_file), output_(output) {}

@@ -12,10 +12,6 @@ std::string trim_right(std::string_view text) {
   return std::string(without_trailing_blanks(text));
 }
 
-std::string_view without_trailing_blanks(std::string_view text) {
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 std::string remove_blanks(std::string_view text) {
   std::string out;
   for (char c : text)

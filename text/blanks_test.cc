@@ -16,6 +16,9 @@ TEST(Trimming, BlanksOnly) {
   EXPECT_EQ(without_trailing_blanks("  a b  "), "  a b");
   EXPECT_EQ(without_trailing_blanks("   "), "");
   EXPECT_EQ(without_trailing_blanks("a\t "), "a\t");
+  EXPECT_EQ(without_trailing_blanks(""), "");
+  EXPECT_EQ(without_trailing_blanks("  a b"), "  a b");
+  EXPECT_EQ(without_trailing_blanks(" "), "");
 }
 
 }  // namespace
