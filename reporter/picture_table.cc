@@ -605,6 +605,18 @@ void PictureTable::close() {
   e.db = nullptr;
 }
 
+void PictureTable::discard() {
+  settle();
+  worker_.stop();
+  Engine& e = *engine_;
+  if (!e.db) return;
+  e.finalize_statements();
+  // The run's transaction is rolled back by the close; without a journal, the store's file is
+  // left as it happens to be, which no one reads again.
+  sqlite3_close_v2(e.db);
+  e.db = nullptr;
+}
+
 bool PictureTable::is_open() const {
   return engine_->db != nullptr;
 }

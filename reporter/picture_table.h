@@ -88,6 +88,9 @@ class PictureTable {
   // Puts everything stored on the disk, ends the worker and closes the store; the next query
   // opens it again.
   void close();
+  // Ends the worker and closes the store without putting what it holds on the disk: for a store
+  // that is deleted next. The next query opens it again.
+  void discard();
   bool is_open() const;
 
  private:

@@ -166,9 +166,15 @@ void hold_work_files(const RunState& state) {
 // Closes every file, deletes the work files, restores the whole-screen window, light cyan on
 // black, cursor at row 24 column 1; the exit status `status`.
 int finish_run(RunState& state, int status) {
-  state.table.close();
   // Work files in a folder this run does not hold may be another run's; a check's are its own.
-  if (state.check || state.lock.holds_current_folder()) delete_work_files(state);
+  const bool own_work_files = state.check || state.lock.holds_current_folder();
+  // A store deleted next need not reach the disk.
+  if (own_work_files) {
+    state.table.discard();
+    delete_work_files(state);
+  } else {
+    state.table.close();
+  }
   set_interrupt_work_files({});
   Console& console = state.console;
   console.set_window(1, Screen::kRows);
