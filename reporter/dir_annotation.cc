@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,7 +135,9 @@ class TagChangeWatch final : public DirFileOutput {
     output_.write_line(line);
     if (!changes_) {
       if (hand_place_ == place_) {
-        changes_ = hand_line_ != line;
+        // Mostly the very line at hand, written as it stood.
+        changes_ = (hand_line_.data() != line.data() || hand_line_.size() != line.size()) &&
+                   hand_line_ != line;
         place_ = hand_next_;
       } else {
         changes_ = !work_file_.read_line(place_, old_) || without_trailing_blanks(old_) != line;
@@ -203,9 +206,21 @@ class Annotator {
     if (!found) return false;
     const PictureRecord& record = *found;
     const std::optional<std::string_view> size = entry_size(visible);
-    if (size && *size != significant_digits(record.filesize)) return false;
+    if (size && !same_size(*size, record.filesize)) return false;
     resolution_tag(tag_, record.horizontal, record.vertical, record.colors);
     return true;
+  }
+
+  // Whether a stored size reads as an entry's size (its digits without leading zeros).
+  bool same_size(std::string_view entry_digits, std::string_view stored) {
+    // Stored right-aligned, mostly as blanks and then those very digits: told in two compares.
+    static constexpr char kBlanks[] = "                                ";
+    const std::size_t before = stored.size() - std::min(stored.size(), entry_digits.size());
+    if (stored.ends_with(entry_digits) && before < sizeof kBlanks &&
+        std::memcmp(stored.data(), kBlanks, before) == 0) {
+      return true;
+    }
+    return entry_digits == significant_digits(stored);
   }
 
   // A stored size less its blanks and leading zeros ("0" for zero), as an entry's size reads.
