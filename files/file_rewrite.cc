@@ -15,10 +15,6 @@ namespace dos {
 
 namespace {
 
-// Each block written starts the disk on it: larger blocks, fewer starts, each of which costs the
-// writer a walk through the file system's writing.
-constexpr std::size_t kBlock = 256 * 1024;
-constexpr std::size_t kRoom = 2 * kBlock;
 constexpr std::size_t kFirstCompare = 16 * 1024;
 constexpr std::size_t kNameMax = 255;
 constexpr std::string_view kMark = ".pixtal-new";
@@ -123,17 +119,8 @@ void FileRewrite::write(std::string_view bytes) {
   keep(bytes);
 }
 
-void FileRewrite::write_line(std::string_view text) {
-  // Most lines go whole into the temporary file's buffer, or equal the old content whole.
-  if (temporary_fd_ >= 0 && text.size() + 2 <= kRoom - buffered_) {
-    char* at = buffer_.get() + buffered_;
-    if (!text.empty()) std::memcpy(at, text.data(), text.size());
-    at[text.size()] = '\r';
-    at[text.size() + 1] = '\n';
-    buffered_ += text.size() + 2;
-    if (buffered_ >= kBlock) flush();
-    return;
-  }
+void FileRewrite::write_line_further(std::string_view text) {
+  // Most lines before the first change equal the old content whole.
   const std::size_t length = text.size() + 2;
   if (compare_.size() - compare_pos_ >= length &&
       std::string_view(compare_).substr(compare_pos_, text.size()) == text &&

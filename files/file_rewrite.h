@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,19 @@ class FileRewrite {
 
   void write(std::string_view bytes);
   // The text followed by CR LF.
-  void write_line(std::string_view text);
+  void write_line(std::string_view text) {
+    // Most lines go whole into the temporary file's buffer.
+    if (temporary_fd_ >= 0 && text.size() + 2 <= kRoom - buffered_) {
+      char* at = buffer_.get() + buffered_;
+      if (!text.empty()) std::memcpy(at, text.data(), text.size());
+      at[text.size()] = '\r';
+      at[text.size() + 1] = '\n';
+      buffered_ += text.size() + 2;
+      if (buffered_ >= kBlock) flush();
+      return;
+    }
+    write_line_further(text);
+  }
   // The old file's bytes from `offset` to its end, as they stand.
   void write_rest_of_old(std::uint64_t offset);
   // Puts the new content in place (or leaves the file alone when nothing changed). False when the
@@ -58,6 +71,11 @@ class FileRewrite {
   bool changed() const { return changed_; }
 
  private:
+  // Written to the disk a block at a time, from room for twice as much; each block starts the
+  // disk on it (larger blocks, fewer starts, each a walk through the file system's writing).
+  static constexpr std::size_t kBlock = 256 * 1024;
+  static constexpr std::size_t kRoom = 2 * kBlock;
+  void write_line_further(std::string_view text);
   void start_temporary();
   void flush();
   void keep(std::string_view bytes);

@@ -28,7 +28,7 @@ class DirWorkFile {
   static constexpr std::size_t kRecordSize = 80;
   static constexpr std::size_t kPieceSize = kRecordSize - 2;
   // The records made and written a block at a time, and the most records held in memory.
-  static constexpr std::size_t kRecordsMade = 3276;
+  static constexpr std::size_t kRecordsMade = 4096;  // 320 kB, a whole number of pages
   static constexpr std::size_t kBlocksHeld = 16;
   static constexpr std::size_t kMostRecordsHeld = kRecordsMade * kBlocksHeld;
 
