@@ -77,21 +77,19 @@ void put_name(std::string& column, std::uint64_t number) {
 void NameIndex::add(const PictureRecord& record) {
   Entry entry{};
   entry.name = name_number(record.filename);
-  entry.order = static_cast<std::uint32_t>(entries_.size());
   constexpr std::uint64_t kLargestNumber = std::numeric_limits<std::uint16_t>::max();
-  const auto size =
-      usual_number(record.filesize, kFilesizeWidth, std::numeric_limits<std::uint64_t>::max());
+  const auto size = usual_number(record.filesize, kFilesizeWidth, (std::uint64_t{1} << 48) - 1);
   const auto date = usual_date(record.filedate);
   const auto horizontal = usual_number(record.horizontal, kNumberWidth, kLargestNumber);
   const auto vertical = usual_number(record.vertical, kNumberWidth, kLargestNumber);
   const auto colors = usual_number(record.colors, kNumberWidth, kLargestNumber);
-  entry.usual = size && date && horizontal && vertical && colors;
-  if (entry.usual) {
-    entry.size = *size;
-    entry.date = *date;
+  if (size && date && horizontal && vertical && colors) {
+    entry.size_low = static_cast<std::uint32_t>(*size);
+    entry.size_high = static_cast<std::uint16_t>(*size >> 32);
     entry.horizontal = static_cast<std::uint16_t>(*horizontal);
     entry.vertical = static_cast<std::uint16_t>(*vertical);
     entry.colors = static_cast<std::uint16_t>(*colors);
+    entry.date_and_marks = *date | kUsual;
   }
   if (sorted_ && !entries_.empty() && entries_.back().name > entry.name) sorted_ = false;
   entries_.push_back(entry);
@@ -99,9 +97,9 @@ void NameIndex::add(const PictureRecord& record) {
 
 void NameIndex::sort() {
   if (sorted_) return;
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-    return a.name != b.name ? a.name < b.name : a.order < b.order;
-  });
+  // Equal names in any order: a name of more than one record is answered by the store.
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return a.name < b.name; });
   sorted_ = true;
   next_ = 0;
 }
@@ -124,26 +122,29 @@ std::size_t NameIndex::first_at_or_above(std::uint64_t name) {
 void NameIndex::remove(std::uint64_t name) {
   for (auto at = entries_.begin() + static_cast<std::ptrdiff_t>(first_at_or_above(name));
        at != entries_.end() && at->name == name; ++at) {
-    if (!at->removed) ++removed_;
-    at->removed = true;
+    if (!at->removed()) ++removed_;
+    at->date_and_marks |= kRemoved;
   }
 }
 
 NameIndex::Found NameIndex::find(std::uint64_t name, PictureRecord& record) {
+  const Entry* found = nullptr;
   for (auto at = entries_.begin() + static_cast<std::ptrdiff_t>(first_at_or_above(name));
        at != entries_.end() && at->name == name; ++at) {
-    if (at->removed) continue;
-    if (!at->usual) return Found::in_store;
-    const Entry& e = *at;
-    put_name(record.filename, e.name);
-    put_number(record.filesize, e.size, kFilesizeWidth);
-    put_date(record.filedate, e.date);
-    put_number(record.horizontal, e.horizontal, kNumberWidth);
-    put_number(record.vertical, e.vertical, kNumberWidth);
-    put_number(record.colors, e.colors, kNumberWidth);
-    return Found::record;
+    if (at->removed()) continue;
+    // Which was stored first the store knows.
+    if (found) return Found::in_store;
+    found = &*at;
   }
-  return Found::none;
+  if (!found) return Found::none;
+  if (!found->usual()) return Found::in_store;
+  put_name(record.filename, found->name);
+  put_number(record.filesize, found->size(), kFilesizeWidth);
+  put_date(record.filedate, found->date());
+  put_number(record.horizontal, found->horizontal, kNumberWidth);
+  put_number(record.vertical, found->vertical, kNumberWidth);
+  put_number(record.colors, found->colors, kNumberWidth);
+  return Found::record;
 }
 
 std::vector<std::uint64_t> NameIndex::repeated() {
@@ -152,7 +153,7 @@ std::vector<std::uint64_t> NameIndex::repeated() {
   std::size_t kept = 0;  // records of the name at hand not removed
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (i > 0 && entries_[i].name != entries_[i - 1].name) kept = 0;
-    if (!entries_[i].removed && ++kept == 2) names.push_back(entries_[i].name);
+    if (!entries_[i].removed() && ++kept == 2) names.push_back(entries_[i].name);
   }
   return names;
 }

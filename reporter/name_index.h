@@ -18,8 +18,8 @@ class NameIndex {
 
   enum class Found {
     none,      // no record under the name
-    record,    // the first record under the name, into `record`
-    in_store,  // its values are not all in their usual form: the store has them
+    record,    // the one record under the name, into `record`
+    in_store,  // more than one, or values not all in their usual form: the store has them
   };
   Found find(std::uint64_t name, PictureRecord& record);
 
@@ -31,15 +31,22 @@ class NameIndex {
   std::size_t count() const { return entries_.size() - removed_; }
 
  private:
+  // 24 bytes: a million pictures in 24 MB.
   struct Entry {
     std::uint64_t name;
-    std::uint64_t size;
-    std::uint32_t order;  // of adding
-    std::uint32_t date;   // YYYYMMDD
+    std::uint32_t size_low;
+    std::uint16_t size_high;  // sizes up to 2^48
     std::uint16_t horizontal, vertical, colors;
-    bool usual;  // the values above are the record's
-    bool removed;
+    std::uint32_t date_and_marks;  // YYYYMMDD, kUsual, kRemoved
+    std::uint64_t size() const { return std::uint64_t{size_high} << 32 | size_low; }
+    std::uint32_t date() const { return date_and_marks & kDate; }
+    bool usual() const { return date_and_marks & kUsual; }  // the values above are the record's
+    bool removed() const { return date_and_marks & kRemoved; }
   };
+  static constexpr std::uint32_t kDate = (1u << 27) - 1;
+  static constexpr std::uint32_t kUsual = 1u << 27;
+  static constexpr std::uint32_t kRemoved = 1u << 28;
+  static_assert(sizeof(Entry) == 24);
   void sort();
   // Where the first entry of the name is, or would be.
   std::size_t first_at_or_above(std::uint64_t name);

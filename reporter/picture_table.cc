@@ -113,28 +113,39 @@ class PictureTable::WalkPages {
  public:
   class Page {
    public:
-    std::size_t count() const { return ends_.size() / kColumnCount; }
-    bool full() const { return count() == kPageSize; }
+    std::size_t count() const { return count_; }
+    bool full() const { return count_ == kPageSize; }
     void clear() {
       bytes_.clear();
       ends_.clear();
+      count_ = 0;
+      widths_kept_ = true;
     }
-    void add_column(const char* text, std::size_t size) {
-      bytes_.append(text, size);
-      ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    // A record by its columns' texts.
+    void add(const std::array<std::string_view, kColumnCount>& columns) {
+      bool kept = widths_kept_;
+      for (std::size_t c = 0; c < kColumnCount; ++c)
+        kept = kept && columns[c].size() == kColumns[c].width;
+      if (!kept && widths_kept_) note_ends();
+      widths_kept_ = kept;
+      for (const std::string_view column : columns) {
+        bytes_.append(column);
+        if (!widths_kept_) ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+      }
+      ++count_;
     }
     void add(const PictureRecord& r) {
-      for (const std::string* column :
-           {&r.filename, &r.filesize, &r.filedate, &r.horizontal, &r.vertical, &r.colors})
-        add_column(column->data(), column->size());
+      add(std::array<std::string_view, kColumnCount>{r.filename, r.filesize, r.filedate,
+                                                     r.horizontal, r.vertical, r.colors});
     }
     // Record i of the page into `into`, whose strings keep their room.
     void take(std::size_t i, PictureRecord& into) const {
       std::string* columns[kColumnCount] = {&into.filename,   &into.filesize, &into.filedate,
                                             &into.horizontal, &into.vertical, &into.colors};
-      std::size_t at = i == 0 ? 0 : ends_[i * kColumnCount - 1];
+      std::size_t at = widths_kept_ ? i * kRecordWidth : i == 0 ? 0 : ends_[i * kColumnCount - 1];
       for (std::size_t c = 0; c < kColumnCount; ++c) {
-        const std::size_t end = ends_[i * kColumnCount + c];
+        const std::size_t end =
+            widths_kept_ ? at + kColumns[c].width : std::size_t{ends_[i * kColumnCount + c]};
         // Columns keep their widths from record to record: mostly a copy in place.
         columns[c]->resize(end - at);
         std::memcpy(columns[c]->data(), bytes_.data() + at, end - at);
@@ -143,8 +154,23 @@ class PictureTable::WalkPages {
     }
 
    private:
-    std::string bytes_;
-    std::vector<std::uint32_t> ends_;  // where each column ends in bytes_
+    static constexpr std::size_t kRecordWidth =
+        kFilenameWidth + kFilesizeWidth + kFiledateWidth + 3 * kNumberWidth;
+    // The ends of the columns so far, as the records of columns at their widths have them.
+    void note_ends() {
+      ends_.clear();
+      for (std::size_t r = 0; r < count_; ++r) {
+        std::size_t at = r * kRecordWidth;
+        for (std::size_t c = 0; c < kColumnCount; ++c)
+          ends_.push_back(static_cast<std::uint32_t>(at += kColumns[c].width));
+      }
+    }
+
+    std::string bytes_;  // the records' columns, one after another
+    std::size_t count_ = 0;
+    // Every record's columns at their widths: then the bytes alone tell where each is.
+    bool widths_kept_ = true;
+    std::vector<std::uint32_t> ends_;  // otherwise: where each column ends in bytes_
   };
 
   // The caller's side. Every page free, before the walk's job is handed over; at most `most`
@@ -377,11 +403,14 @@ struct PictureTable::Engine {
     while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
       WalkPages::Page* page = pages.room();
       if (!page) break;
+      std::array<std::string_view, kColumnCount> columns;
       for (int c = 0; c < kColumnCount; ++c) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, c));
-        page->add_column(text ? text : "",
-                         static_cast<std::size_t>(sqlite3_column_bytes(prepared, c)));
+        if (text)
+          columns[static_cast<std::size_t>(c)] = {
+              text, static_cast<std::size_t>(sqlite3_column_bytes(prepared, c))};
       }
+      page->add(columns);
     }
     sqlite3_reset(prepared);
     if (result != SQLITE_DONE && result != SQLITE_ROW) engine_fault("cannot read");

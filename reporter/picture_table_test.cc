@@ -3,6 +3,7 @@
 #include "reporter/picture_table.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -613,6 +614,38 @@ TEST_F(PictureTableTest, ATableOpenedOnAStoreItDidNotFillFindsInTheStore) {
   EXPECT_EQ(again.count(), 6);
   EXPECT_EQ(again.find("PIC"), nullptr);
   EXPECT_EQ(again.find("ZED") ? tag(*again.find("ZED")) : "none", "4");
+}
+
+// A store whose columns are not at their widths (written by another program) is walked and
+// searched as it holds them, in pages of many records.
+TEST_F(PictureTableTest, AStoreOfOtherColumnWidthsIsReadAsItHoldsThem) {
+  table.add(picture("FIRST", "1", "1990/05/26", "1", "1", "first"));
+  table.close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(scratch.at("PIXTAL.$$2").c_str(), &db), SQLITE_OK);
+  std::string sql = "BEGIN;";
+  for (int i = 0; i < 600; ++i) {
+    const std::string n = std::to_string(i);
+    sql += "INSERT INTO RESOLUTION VALUES ('N" + n + "', " + std::to_string(i + 2) + ", '" + n +
+           "', '1990/05/26', '640', '" + (i % 3 ? "480" : "48000000") + "', '" + n + "');";
+  }
+  sql += "COMMIT;";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  PictureTable again(scratch.at("PIXTAL.$$2"));
+  std::vector<PictureRecord> all;
+  again.walk([&](const PictureRecord& r) { all.push_back(r); });
+  ASSERT_EQ(all.size(), 601u);
+  EXPECT_EQ(all[0].filename, "FIRST   ");
+  EXPECT_EQ(all[0].colors, "first");
+  for (int i = 0; i < 600; ++i) {
+    const PictureRecord& r = all[static_cast<std::size_t>(i) + 1];
+    ASSERT_EQ(r.filename, "N" + std::to_string(i)) << i;
+    ASSERT_EQ(r.filesize, std::to_string(i)) << i;
+    ASSERT_EQ(r.vertical, i % 3 ? "480" : "48000000") << i;
+  }
+  const PictureRecord* found = again.find("N7");
+  EXPECT_EQ(found, nullptr);  // "N7" is stored as "N7", not at its width "N7      "
 }
 
 // Many names stored in a mixed order, every seventh twice (the first stored is the one found),
