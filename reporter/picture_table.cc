@@ -98,8 +98,9 @@ constexpr std::size_t kRowsAtOnce = 16;
 constexpr std::size_t kPageSize = 256;
 constexpr std::size_t kPages = 4;
 // A walk begun ahead reads this many pages at most before the caller takes the first: the
-// listing of a board's reports, read while its DIR files are annotated, in about 8 MB.
-constexpr std::size_t kPagesAhead = 512;
+// listing of a board's reports, read while its DIR files are annotated, 262,144 records in about
+// 14 MB.
+constexpr std::size_t kPagesAhead = 1024;
 
 constexpr const char* kSelect =
     "SELECT FILENAME, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS FROM RESOLUTION";
