@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "reporter/packed_record.h"
 #include "reporter/picture_record.h"
 
 class NameIndex {
@@ -31,22 +32,15 @@ class NameIndex {
   std::size_t count() const { return entries_.size() - removed_; }
 
  private:
-  // 24 bytes: a million pictures in 24 MB.
+  // 24 bytes: a million pictures in 24 MB. The marks share the date's word.
   struct Entry {
-    std::uint64_t name;
-    std::uint32_t size_low;
-    std::uint16_t size_high;  // sizes up to 2^48
-    std::uint16_t horizontal, vertical, colors;
-    std::uint32_t date_and_marks;  // YYYYMMDD, kUsual, kRemoved
-    std::uint64_t size() const { return std::uint64_t{size_high} << 32 | size_low; }
-    std::uint32_t date() const { return date_and_marks & kDate; }
-    bool usual() const { return date_and_marks & kUsual; }  // the values above are the record's
-    bool removed() const { return date_and_marks & kRemoved; }
+    PackedRecord record;  // its values only when usual()
+    bool usual() const { return record.date & kUsual; }
+    bool removed() const { return record.date & kRemoved; }
   };
-  static constexpr std::uint32_t kDate = (1u << 27) - 1;
   static constexpr std::uint32_t kUsual = 1u << 27;
   static constexpr std::uint32_t kRemoved = 1u << 28;
-  static_assert(sizeof(Entry) == 24);
+  static_assert((kUsual & PackedRecord::kDateBits) == 0);
   void sort();
   // Where the first entry of the name is, or would be.
   std::size_t first_at_or_above(std::uint64_t name);

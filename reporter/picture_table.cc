@@ -17,6 +17,7 @@
 
 #include "files/dos_files.h"
 #include "process/fault.h"
+#include "reporter/packed_record.h"
 
 namespace {
 
@@ -97,10 +98,12 @@ constexpr std::size_t kRowsAtOnce = 16;
 // A walk's records come back from the worker a page at a time, a few pages at most under way.
 constexpr std::size_t kPageSize = 256;
 constexpr std::size_t kPages = 4;
-// A walk begun ahead reads this many pages at most before the caller takes the first: the
-// listing of a board's reports, read while its DIR files are annotated, 262,144 records in about
-// 14 MB.
-constexpr std::size_t kPagesAhead = 1024;
+// A walk begun ahead reads records into at most this many pages, and this much room, before the
+// caller takes the first: the listing of a board's reports, read while its DIR files are
+// annotated, 589,824 records packed in about 14 MB.
+constexpr std::size_t kPagesAhead = 2304;
+constexpr std::size_t kRoomAhead = std::size_t{14} << 20;
+constexpr std::size_t kAnyRoom = ~std::size_t{0};
 
 constexpr const char* kSelect =
     "SELECT FILENAME, FILESIZE, FILEDATE, HORIZONTAL, VERTICAL, COLORS FROM RESOLUTION";
@@ -116,22 +119,24 @@ class PictureTable::WalkPages {
    public:
     std::size_t count() const { return count_; }
     bool full() const { return count_ == kPageSize; }
+    // Its packed room is kept for the next records; the room of columns, seldom needed, is not.
     void clear() {
-      bytes_.clear();
-      ends_.clear();
+      packed_.clear();
+      if (!all_packed_) {
+        std::string().swap(bytes_);
+        std::vector<std::uint32_t>().swap(ends_);
+      }
       count_ = 0;
-      widths_kept_ = true;
+      all_packed_ = true;
     }
-    // A record by its columns' texts.
+    // A record by its columns' texts as the store gives them.
     void add(const std::array<std::string_view, kColumnCount>& columns) {
-      bool kept = widths_kept_;
-      for (std::size_t c = 0; c < kColumnCount; ++c)
-        kept = kept && columns[c].size() == kColumns[c].width;
-      if (!kept && widths_kept_) note_ends();
-      widths_kept_ = kept;
-      for (const std::string_view column : columns) {
-        bytes_.append(column);
-        if (!widths_kept_) ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+      PackedRecord packed;
+      if (all_packed_ && PackedRecord::pack_stored(columns, packed)) {
+        packed_.push_back(packed);
+      } else {
+        if (all_packed_) to_bytes();
+        add_bytes(columns);
       }
       ++count_;
     }
@@ -141,45 +146,57 @@ class PictureTable::WalkPages {
     }
     // Record i of the page into `into`, whose strings keep their room.
     void take(std::size_t i, PictureRecord& into) const {
+      if (all_packed_) return packed_[i].unpack(into);
       std::string* columns[kColumnCount] = {&into.filename,   &into.filesize, &into.filedate,
                                             &into.horizontal, &into.vertical, &into.colors};
-      std::size_t at = widths_kept_ ? i * kRecordWidth : i == 0 ? 0 : ends_[i * kColumnCount - 1];
+      std::size_t at = i == 0 ? 0 : ends_[i * kColumnCount - 1];
       for (std::size_t c = 0; c < kColumnCount; ++c) {
-        const std::size_t end =
-            widths_kept_ ? at + kColumns[c].width : std::size_t{ends_[i * kColumnCount + c]};
-        // Columns keep their widths from record to record: mostly a copy in place.
+        const std::size_t end = ends_[i * kColumnCount + c];
         columns[c]->resize(end - at);
         std::memcpy(columns[c]->data(), bytes_.data() + at, end - at);
         at = end;
       }
     }
-
-   private:
-    static constexpr std::size_t kRecordWidth =
-        kFilenameWidth + kFilesizeWidth + kFiledateWidth + 3 * kNumberWidth;
-    // The ends of the columns so far, as the records of columns at their widths have them.
-    void note_ends() {
-      ends_.clear();
-      for (std::size_t r = 0; r < count_; ++r) {
-        std::size_t at = r * kRecordWidth;
-        for (std::size_t c = 0; c < kColumnCount; ++c)
-          ends_.push_back(static_cast<std::uint32_t>(at += kColumns[c].width));
-      }
+    // The room its records take.
+    std::size_t memory() const {
+      return packed_.size() * sizeof(PackedRecord) + bytes_.size() +
+             ends_.size() * sizeof(std::uint32_t);
     }
 
-    std::string bytes_;  // the records' columns, one after another
+   private:
+    void add_bytes(const std::array<std::string_view, kColumnCount>& columns) {
+      for (const std::string_view column : columns) {
+        bytes_.append(column);
+        ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+      }
+    }
+    // The records packed so far as columns, for a record that does not pack.
+    void to_bytes() {
+      PictureRecord r;
+      for (const PackedRecord& packed : packed_) {
+        packed.unpack(r);
+        add_bytes({r.filename, r.filesize, r.filedate, r.horizontal, r.vertical, r.colors});
+      }
+      packed_.clear();
+      all_packed_ = false;
+    }
+
+    // Every record packed (most pages): 24 bytes each. Otherwise every record's columns one after
+    // another, and where each ends.
+    bool all_packed_ = true;
+    std::vector<PackedRecord> packed_;
+    std::string bytes_;
+    std::vector<std::uint32_t> ends_;
     std::size_t count_ = 0;
-    // Every record's columns at their widths: then the bytes alone tell where each is.
-    bool widths_kept_ = true;
-    std::vector<std::uint32_t> ends_;  // otherwise: where each column ends in bytes_
   };
 
   // The caller's side. Every page free, before the walk's job is handed over; at most `most`
-  // pages are filled before the caller takes them.
-  void start(std::size_t most) {
-    written_ = read_ = 0;
+  // pages, holding at most `room` bytes of records, are filled before the caller takes them.
+  void start(std::size_t most, std::size_t room) {
+    written_ = read_ = held_ = 0;
     holding_ = finished_ = stopped_ = false;
     most_ = most;
+    room_ = room;
     if (pages_.size() < most_) pages_.resize(most_);
   }
   // The next page of records, or nothing at the walk's end.
@@ -191,6 +208,7 @@ class PictureTable::WalkPages {
   void give_back() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      held_ -= pages_[read_ % most_].memory();
       ++read_;
     }
     ready_.notify_all();
@@ -216,7 +234,7 @@ class PictureTable::WalkPages {
     if (holding_ && pages_[written_ % most_].full()) hand_on();
     if (!holding_) {
       std::unique_lock<std::mutex> lock(mutex_);
-      ready_.wait(lock, [&] { return stopped_ || written_ - read_ < most_; });
+      ready_.wait(lock, [&] { return stopped_ || (written_ - read_ < most_ && held_ < room_); });
       if (stopped_) return nullptr;
       holding_ = true;
       pages_[written_ % most_].clear();
@@ -237,6 +255,7 @@ class PictureTable::WalkPages {
   void hand_on() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      held_ += pages_[written_ % most_].memory();
       ++written_;
     }
     holding_ = false;
@@ -245,10 +264,12 @@ class PictureTable::WalkPages {
 
   std::vector<Page> pages_;
   std::size_t most_ = kPages;
+  std::size_t room_ = 0;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::size_t written_ = 0;  // pages handed over by the worker
   std::size_t read_ = 0;     // pages given back by the caller
+  std::size_t held_ = 0;     // bytes of records in the pages handed over and not given back
   bool finished_ = false;
   bool stopped_ = false;
   bool holding_ = false;  // the worker's own: it fills page written_
@@ -543,9 +564,10 @@ void PictureTable::flush() {
   settle();
 }
 
-std::uint64_t PictureTable::start_pages(TableWorker::Job produce, std::size_t most) {
+std::uint64_t PictureTable::start_pages(TableWorker::Job produce, std::size_t most,
+                                        std::size_t room) {
   WalkPages& pages = *pages_;
-  pages.start(most);
+  pages.start(most, room);
   return worker_.post([&pages, produce = std::move(produce)] {
     struct Finish {
       WalkPages& pages;
@@ -728,7 +750,8 @@ void PictureTable::walk(const Visitor& visit) {
   open_table();
   Engine& e = *engine_;
   sqlite3_stmt* prepared = e.statement(std::string(kSelect) + " ORDER BY SEQ");
-  visit_pages(start_pages([&e, prepared, this] { e.run(prepared, *pages_); }, kPages), visit);
+  visit_pages(start_pages([&e, prepared, this] { e.run(prepared, *pages_); }, kPages, kAnyRoom),
+              visit);
 }
 
 void PictureTable::walk(TableIndex order, Direction direction, const Visitor& visit) {
@@ -738,22 +761,23 @@ void PictureTable::walk(TableIndex order, Direction direction, const Visitor& vi
     return;
   }
   settle();
-  visit_pages(start_walk(order, direction, kPages), visit);
+  visit_pages(start_walk(order, direction, kPages, kAnyRoom), visit);
 }
 
 void PictureTable::walk_ahead(TableIndex order, Direction direction) {
   settle();
-  ahead_ = {true, order, direction, start_walk(order, direction, kPagesAhead)};
+  ahead_ = {true, order, direction, start_walk(order, direction, kPagesAhead, kRoomAhead)};
 }
 
-std::uint64_t PictureTable::start_walk(TableIndex order, Direction direction, std::size_t most) {
+std::uint64_t PictureTable::start_walk(TableIndex order, Direction direction, std::size_t most,
+                                       std::size_t room) {
   open_table();
   Engine& e = *engine_;
   // In name order the table's key is walked; any other order is sorted as the walk begins, one
   // pass over the table, cheaper than an index made and then walked.
   sqlite3_stmt* prepared = e.statement(
       std::string(kSelect) + Engine::order_by(find_index(order), direction == Direction::forward));
-  return start_pages([&e, prepared, this] { e.run(prepared, *pages_); }, most);
+  return start_pages([&e, prepared, this] { e.run(prepared, *pages_); }, most, room);
 }
 
 void PictureTable::walk_repeated(const Visitor& visit) {
@@ -781,7 +805,7 @@ void PictureTable::walk_repeated(const Visitor& visit) {
                         }
                       }
                     },
-                    kPages),
+                    kPages, kAnyRoom),
                 visit);
     return;
   }
@@ -789,5 +813,6 @@ void PictureTable::walk_repeated(const Visitor& visit) {
       e.statement(std::string(kSelect) +
                   " WHERE FILENAME IN (SELECT FILENAME FROM RESOLUTION GROUP BY FILENAME "
                   "HAVING count(*) > 1) ORDER BY FILENAME, SEQ");
-  visit_pages(start_pages([&e, prepared, this] { e.run(prepared, *pages_); }, kPages), visit);
+  visit_pages(start_pages([&e, prepared, this] { e.run(prepared, *pages_); }, kPages, kAnyRoom),
+              visit);
 }

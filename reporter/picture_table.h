@@ -99,10 +99,12 @@ class PictureTable {
   void hand_over();
   // Every record handed over stored, the worker idle; its engine error thrown.
   void settle();
-  // Hands `produce` to the worker as the job that fills a walk's pages, at most `most` of them
-  // before the caller takes the first; gives the job's number.
-  std::uint64_t start_pages(TableWorker::Job produce, std::size_t most);
-  std::uint64_t start_walk(TableIndex order, Direction direction, std::size_t most);
+  // Hands `produce` to the worker as the job that fills a walk's pages, at most `most` of them,
+  // holding at most `room` bytes of records, before the caller takes the first; gives the job's
+  // number.
+  std::uint64_t start_pages(TableWorker::Job produce, std::size_t most, std::size_t room);
+  std::uint64_t start_walk(TableIndex order, Direction direction, std::size_t most,
+                           std::size_t room);
   // Each page's records of the walk that job `job` fills go to the visitor here.
   void visit_pages(std::uint64_t job, const Visitor& visit);
   // Ends a walk begun ahead and not taken; the worker is idle after.

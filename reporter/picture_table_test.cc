@@ -619,14 +619,16 @@ TEST_F(PictureTableTest, ATableOpenedOnAStoreItDidNotFillFindsInTheStore) {
 // A store whose columns are not at their widths (written by another program) is walked and
 // searched as it holds them, in pages of many records.
 TEST_F(PictureTableTest, AStoreOfOtherColumnWidthsIsReadAsItHoldsThem) {
-  table.add(picture("FIRST", "1", "1990/05/26", "1", "1", "first"));
+  // Two records of the scan's form first: a page holds them packed until the first other one.
+  table.add(picture("FIRST", "1", "1990/05/26", "1", "1", "16"));
+  table.add(picture("SECOND", "2", "1990/05/26", "1", "1", "256"));
   table.close();
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(scratch.at("PIXTAL.$$2").c_str(), &db), SQLITE_OK);
   std::string sql = "BEGIN;";
   for (int i = 0; i < 600; ++i) {
     const std::string n = std::to_string(i);
-    sql += "INSERT INTO RESOLUTION VALUES ('N" + n + "', " + std::to_string(i + 2) + ", '" + n +
+    sql += "INSERT INTO RESOLUTION VALUES ('N" + n + "', " + std::to_string(i + 3) + ", '" + n +
            "', '1990/05/26', '640', '" + (i % 3 ? "480" : "48000000") + "', '" + n + "');";
   }
   sql += "COMMIT;";
@@ -635,11 +637,13 @@ TEST_F(PictureTableTest, AStoreOfOtherColumnWidthsIsReadAsItHoldsThem) {
   PictureTable again(scratch.at("PIXTAL.$$2"));
   std::vector<PictureRecord> all;
   again.walk([&](const PictureRecord& r) { all.push_back(r); });
-  ASSERT_EQ(all.size(), 601u);
+  ASSERT_EQ(all.size(), 602u);
   EXPECT_EQ(all[0].filename, "FIRST   ");
-  EXPECT_EQ(all[0].colors, "first");
+  EXPECT_EQ(all[0].colors, "   16");
+  EXPECT_EQ(all[1].filesize, std::string(19, ' ') + "2");
+  EXPECT_EQ(all[1].colors, "  256");
   for (int i = 0; i < 600; ++i) {
-    const PictureRecord& r = all[static_cast<std::size_t>(i) + 1];
+    const PictureRecord& r = all[static_cast<std::size_t>(i) + 2];
     ASSERT_EQ(r.filename, "N" + std::to_string(i)) << i;
     ASSERT_EQ(r.filesize, std::to_string(i)) << i;
     ASSERT_EQ(r.vertical, i % 3 ? "480" : "48000000") << i;
