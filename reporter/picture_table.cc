@@ -647,24 +647,22 @@ void PictureTable::open_table() {
 }
 
 void PictureTable::close() {
-  settle();
-  worker_.stop();
-  Engine& e = *engine_;
-  if (!e.db) return;
-  e.finalize_statements();
-  if (!sqlite3_get_autocommit(e.db)) e.execute("COMMIT", "cannot write");
-  sqlite3_close_v2(e.db);
-  e.db = nullptr;
+  shut(/*commit=*/true);
 }
 
 void PictureTable::discard() {
+  // The run's transaction is rolled back by the close; without a journal, the store's file is
+  // left as it happens to be, which no one reads again.
+  shut(/*commit=*/false);
+}
+
+void PictureTable::shut(bool commit) {
   settle();
   worker_.stop();
   Engine& e = *engine_;
   if (!e.db) return;
   e.finalize_statements();
-  // The run's transaction is rolled back by the close; without a journal, the store's file is
-  // left as it happens to be, which no one reads again.
+  if (commit && !sqlite3_get_autocommit(e.db)) e.execute("COMMIT", "cannot write");
   sqlite3_close_v2(e.db);
   e.db = nullptr;
 }

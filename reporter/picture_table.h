@@ -109,6 +109,8 @@ class PictureTable {
   void visit_pages(std::uint64_t job, const Visitor& visit);
   // Ends a walk begun ahead and not taken; the worker is idle after.
   void drop_walk_ahead();
+  // Every record handed over stored, the worker ended, the store closed; committed first or not.
+  void shut(bool commit);
 
   struct Engine;
   struct Batches;
