@@ -1,9 +1,6 @@
 #include "reporter/name_index.h"
 
 #include <algorithm>
-#include <limits>
-#include <optional>
-#include <string_view>
 
 void NameIndex::add(const PictureRecord& record) {
   Entry entry{};

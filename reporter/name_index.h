@@ -12,8 +12,8 @@
 
 class NameIndex {
  public:
-  // A record as the store keeps it: every column at its full width.
-  void add(const PictureRecord& stored);
+  // A record as it is handed to the table: each field is taken as its column stores it.
+  void add(const PictureRecord& record);
   // Every record under the name (its eight stored bytes as one number) is gone.
   void remove(std::uint64_t name);
 

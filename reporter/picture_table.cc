@@ -140,10 +140,6 @@ class PictureTable::WalkPages {
       }
       ++count_;
     }
-    void add(const PictureRecord& r) {
-      add(std::array<std::string_view, kColumnCount>{r.filename, r.filesize, r.filedate,
-                                                     r.horizontal, r.vertical, r.colors});
-    }
     // Record i of the page into `into`, whose strings keep their room.
     void take(std::size_t i, PictureRecord& into) const {
       if (all_packed_) return packed_[i].unpack(into);
@@ -419,12 +415,14 @@ struct PictureTable::Engine {
   }
 
   // Steps the statement to its end, every row into the walk's pages; the statement is reset
-  // after. Ends early when the caller leaves the walk.
-  void run(sqlite3_stmt* prepared, WalkPages& pages) {
+  // after. Ends early, false, when the caller leaves the walk.
+  bool run(sqlite3_stmt* prepared, WalkPages& pages) {
     int result;
+    bool left = false;
     while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
       WalkPages::Page* page = pages.room();
-      if (!page) break;
+      left = !page;
+      if (left) break;
       std::array<std::string_view, kColumnCount> columns;
       for (int c = 0; c < kColumnCount; ++c) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, c));
@@ -436,6 +434,7 @@ struct PictureTable::Engine {
     }
     sqlite3_reset(prepared);
     if (result != SQLITE_DONE && result != SQLITE_ROW) engine_fault("cannot read");
+    return !left;
   }
 
   // Stores `count` records (1 or kRowsAtOnce) under the next insertion numbers, in one statement:
@@ -784,23 +783,14 @@ void PictureTable::walk_repeated(const Visitor& visit) {
   Engine& e = *engine_;
   if (names_known_) {
     sqlite3_stmt* records = e.statement(std::string(kSelect) + " WHERE FILENAME = ? ORDER BY SEQ");
-    // In name order, as bytes compare in the table's key.
+    // In name order, as bytes compare in the table's key; each stored more than once.
     const std::vector<std::uint64_t> repeated = names_.repeated();
     visit_pages(start_pages(
                     [&e, records, &repeated, this] {
-                      std::vector<PictureRecord> copies;
                       for (const std::uint64_t number : repeated) {
                         const std::string name = name_of_number(number);
                         e.bind_text(records, 1, name);
-                        copies.clear();
-                        e.run(records,
-                              [&](const PictureRecord& record) { copies.push_back(record); });
-                        if (copies.size() < 2) continue;
-                        for (const PictureRecord& copy : copies) {
-                          WalkPages::Page* page = pages_->room();
-                          if (!page) return;
-                          page->add(copy);
-                        }
+                        if (!e.run(records, *pages_)) return;
                       }
                     },
                     kPages, kAnyRoom),

@@ -72,23 +72,34 @@ char* write_line_rest(char* at, const PictureRecord& record) {
   return write_text(at, "\r\n");
 }
 
-void write_listing(RunState& state, ReportPair& reports, int s) {
+// The order of a style's listing: its index, ascending for a selection above 0; nothing for a
+// style without a listing.
+struct ListingOrder {
+  TableIndex index;
+  PictureTable::Direction direction;
+};
+std::optional<ListingOrder> listing_order(int s) {
   const int m = std::abs(s);
+  if (m > 31) return std::nullopt;
+  const std::optional<TableIndex> index = kReportStyles[static_cast<std::size_t>(m)].index;
+  if (!index) return std::nullopt;
+  return ListingOrder{*index,
+                      s > 0 ? PictureTable::Direction::forward : PictureTable::Direction::backward};
+}
+
+void write_listing(RunState& state, ReportPair& reports, const ListingOrder& order) {
   Console& console = state.console;
-  const TableIndex index = *kReportStyles[static_cast<std::size_t>(m)].index;
   console.new_line();
   console.print("Creating File Listing Line:");
   move_to_status_column(console);
   const ColourCodes pcb_codes = ColourCodes::pcb();
   std::int64_t k = 0;
-  const auto direction =
-      s > 0 ? PictureTable::Direction::forward : PictureTable::Direction::backward;
   // Each file's line made in place in strings that keep their room from line to line, and
   // written whole.
   std::string name, plain, coloured;
   {
     RunningCount count(console);  // its last value shown before DONE takes its place
-    state.table.walk(index, direction, [&](const PictureRecord& record) {
+    state.table.walk(order.index, order.direction, [&](const PictureRecord& record) {
       count.set(++k);
       const int colour = k % 2 == 1 ? kBrightWhite : kLightRed;
       reports.current_colour = state.colour_codes[colour];
@@ -122,13 +133,8 @@ void write_listing(RunState& state, ReportPair& reports, int s) {
 }  // namespace
 
 void read_listing_ahead(RunState& state) {
-  const int s = state.settings.report_selection;
-  const int m = std::abs(s);
-  if (s == 0 || m == 16 || m > 31) return;
-  const std::optional<TableIndex> index = kReportStyles[static_cast<std::size_t>(m)].index;
-  if (!index) return;
-  state.table.walk_ahead(
-      *index, s > 0 ? PictureTable::Direction::forward : PictureTable::Direction::backward);
+  if (const std::optional<ListingOrder> order = listing_order(state.settings.report_selection))
+    state.table.walk_ahead(order->index, order->direction);
 }
 
 void write_reports(RunState& state) {
@@ -158,7 +164,8 @@ void write_reports(RunState& state) {
       const ReportStats stats = collect_statistics(state, n);
       write_summary(state, reports, stats);
     }
-    if (m != 16) write_listing(state, reports, s);
+    if (const std::optional<ListingOrder> order = listing_order(s))
+      write_listing(state, reports, *order);
   }
   close_report_files(reports);
   console.new_line();
